@@ -16,3 +16,9 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 // Icons live until the program ends.
 HICON CreateIconFromXpm(const char* const* xpm);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+
+// Where an SS_ICON static of a template finds its picture: the framework
+// installs a loader that maps the icon id written in the control's text to an
+// icon of the program's resources.
+using IconLoader = HICON (*)(int id);
+void SetIconLoader(IconLoader loader);

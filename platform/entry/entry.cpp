@@ -1,0 +1,42 @@
+// The program's entry: everything the framework does before and after the
+// application's InitInstance. The program reads no command line: the window
+// system gets the program's name alone.
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/files/error_mode.h"
+#include "platform/framework/win_app.h"
+#include "platform/window/window.h"
+
+namespace {
+
+// The program file's own path, whatever name or link it was started by.
+std::string ProgramPath() {
+    std::string path(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0) return {};
+    path.resize(static_cast<std::size_t>(length));
+    return path;
+}
+
+}  // namespace
+
+int main(int, char**) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) return 1;
+    const std::string path = ProgramPath();
+    app->SetProgramPath(path);
+    if (!InitWindowSystem(app->m_pszExeName)) {
+        std::fprintf(stderr,
+                     "%s: no display can be reached; start it from a desktop session, "
+                     "or see README.md to see it under Xvfb\n",
+                     app->m_pszExeName);
+        return 1;
+    }
+    // A drive that is not ready fails quietly instead of asking the user.
+    SetErrorMode(SEM_FAILCRITICALERRORS);
+    if (!app->InitInstance()) return 0;
+    return app->Run();
+}

@@ -1,0 +1,7 @@
+// The program's dialog templates.
+#pragma once
+
+#include "platform/window/dialog_template.h"
+
+extern const DialogTemplate kMainDialogTemplate;
+extern const DialogTemplate kAboutDialogTemplate;

@@ -1,0 +1,128 @@
+#include "platform/files/directory_search.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/files/attributes.h"
+#include "platform/files/drive_table.h"
+#include "platform/files/find_file.h"
+#include "platform/files/path.h"
+#include "platform/files/wildcard.h"
+
+namespace files {
+
+DirectorySearch::DirectorySearch(const char* pattern, DriveTable& drives)
+{
+    SplitPattern split = Split(pattern);
+    directory_ = std::move(split.directory);
+    name_pattern_ = std::move(split.name);
+    wildcards_ = HasWildcards(name_pattern_);
+    in_current_directory_ = std::strchr(pattern, '/') == nullptr;
+    // The directory is pinned by a descriptor that needs no read permission,
+    // so that a change of directory during the search does not move it.
+    directory_fd_ = ::open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat info {};
+    const bool directory_exists = directory_fd_ >= 0 && ::fstat(directory_fd_, &info) == 0;
+    at_drive_root_ = directory_exists && drives.IsRoot(info);
+    stage_ = name_pattern_.empty() ? Stage::Done : wildcards_ ? Stage::Dot : Stage::ExactName;
+}
+
+DirectorySearch::~DirectorySearch()
+{
+    if (entries_ != nullptr) {
+        ::closedir(entries_);
+    }
+    if (directory_fd_ >= 0) {
+        ::close(directory_fd_);
+    }
+}
+
+// "." and ".." come first and do not depend on reading the directory: a
+// directory that may be entered but not read still offers the way back up.
+bool DirectorySearch::Next(Match& match)
+{
+    for (;;) {
+        switch (stage_) {
+        case Stage::ExactName:
+            stage_ = Stage::Entries;
+            if (Offer(name_pattern_, match)) {
+                return true;
+            }
+            break;
+        case Stage::Dot:
+            stage_ = Stage::DotDot;
+            if (MatchesPattern(name_pattern_, ".") && Offer(".", match)) {
+                return true;
+            }
+            break;
+        case Stage::DotDot:
+            stage_ = Stage::Entries;
+            if (MatchesPattern(name_pattern_, "..") && Offer("..", match)) {
+                return true;
+            }
+            break;
+        case Stage::Entries:
+            if (NextEntry(match)) {
+                return true;
+            }
+            stage_ = Stage::Done;
+            break;
+        case Stage::Done:
+            return false;
+        }
+    }
+}
+
+bool DirectorySearch::Offer(const std::string& name, Match& match)
+{
+    if (directory_fd_ < 0 || (name == ".." && at_drive_root_)) {
+        return false;
+    }
+    const DWORD attributes = NameAttributes(directory_fd_, name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return false;
+    }
+    match.name = name;
+    match.attributes = attributes;
+    return true;
+}
+
+bool DirectorySearch::NextEntry(Match& match)
+{
+    if (!entries_opened_) {
+        entries_opened_ = true;
+        const int readable = directory_fd_ < 0 ? -1 : ::openat(directory_fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        entries_ = readable < 0 ? nullptr : ::fdopendir(readable);
+        if (readable >= 0 && entries_ == nullptr) {
+            ::close(readable);
+        }
+    }
+    if (entries_ == nullptr) {
+        return false;
+    }
+    while (const dirent* entry = ::readdir(entries_)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+            continue;
+        }
+        if (!wildcards_ && name_pattern_ == name) {
+            continue;  // already reported by its exact spelling
+        }
+        if (!MatchesPattern(name_pattern_, name) || std::strlen(name) >= static_cast<std::size_t>(MAX_PATH)) {
+            continue;
+        }
+        const DWORD attributes = EntryAttributes(::dirfd(entries_), name, entry->d_type);
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            continue;  // removed since the directory was read
+        }
+        match.name = name;
+        match.attributes = attributes;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace files

@@ -1,0 +1,97 @@
+#include "platform/files/drive_table.h"
+
+#include <algorithm>
+
+#include "platform/files/mounts.h"
+#include "platform/files/path.h"
+
+namespace files {
+
+DriveTable::DriveTable(std::vector<Drive> drives, bool follows_mounts)
+    : drives_(std::move(drives)), follows_mounts_(follows_mounts)
+{
+    std::sort(drives_.begin(), drives_.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
+}
+
+DriveTable DriveTable::Fixed(std::vector<Drive> drives)
+{
+    return DriveTable(std::move(drives), false);
+}
+
+DriveTable DriveTable::System()
+{
+    DriveTable table({Drive{'c', "/", "/"}}, true);
+    table.Place(SystemMediaMountPoints());
+    return table;
+}
+
+void DriveTable::Refresh()
+{
+    if (follows_mounts_) {
+        Place(SystemMediaMountPoints());
+    }
+}
+
+// Drive c is the root file system and never leaves; every other drive is one
+// of the media mount points.
+void DriveTable::Place(std::vector<std::string> media_points)
+{
+    std::erase_if(drives_, [&](const Drive& drive) {
+        return drive.letter != 'c' &&
+               std::find(media_points.begin(), media_points.end(), drive.root) == media_points.end();
+    });
+    for (const std::string& point : media_points) {
+        const bool known =
+            std::any_of(drives_.begin(), drives_.end(), [&](const Drive& drive) { return drive.root == point; });
+        if (known) {
+            continue;
+        }
+        char letter = 'd';
+        while (letter <= 'z' && Find(letter) != nullptr) {
+            ++letter;
+        }
+        if (letter > 'z') {
+            break;
+        }
+        drives_.push_back(Drive{letter, point, point});
+        std::sort(drives_.begin(), drives_.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
+    }
+}
+
+Drive* DriveTable::Find(char letter)
+{
+    const auto found =
+        std::find_if(drives_.begin(), drives_.end(), [&](const Drive& drive) { return drive.letter == letter; });
+    return found == drives_.end() ? nullptr : &*found;
+}
+
+Drive* DriveTable::Holding(const std::string& path)
+{
+    Drive* best = nullptr;
+    for (Drive& drive : drives_) {
+        if (IsUnder(drive.root, path) && (best == nullptr || drive.root.size() > best->root.size())) {
+            best = &drive;
+        }
+    }
+    return best;
+}
+
+bool DriveTable::IsRoot(const struct stat& info) const
+{
+    struct stat root_info {};
+    return std::any_of(drives_.begin(), drives_.end(), [&](const Drive& drive) {
+        return ::stat(drive.root.c_str(), &root_info) == 0 && root_info.st_dev == info.st_dev &&
+               root_info.st_ino == info.st_ino;
+    });
+}
+
+std::string DriveTable::Letters() const
+{
+    std::string letters;
+    for (const Drive& drive : drives_) {
+        letters += drive.letter;
+    }
+    return letters;
+}
+
+}  // namespace files

@@ -1,0 +1,45 @@
+// The drive table behind drives.h and current_dir.h, inside the file
+// services' state (file_state.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace files {
+
+struct Drive {
+    char letter = 0;
+    std::string root;       // absolute, without a trailing slash (except "/")
+    std::string directory;  // the drive's own current directory
+};
+
+class DriveTable {
+public:
+    // A table that stays exactly as given.
+    static DriveTable Fixed(std::vector<Drive> drives);
+    // The system's table, read again by Refresh.
+    static DriveTable System();
+
+    // Reads the system's mounts again (a fixed table stays as it is): drives
+    // still mounted keep their letters and directories, drives unmounted
+    // leave, new media take the lowest free letters.
+    void Refresh();
+
+    Drive* Find(char letter);
+    // The drive whose root is the longest prefix of path, or null.
+    Drive* Holding(const std::string& path);
+    // Whether the directory described by info is the root of a drive.
+    bool IsRoot(const struct stat& info) const;
+    std::string Letters() const;
+
+private:
+    DriveTable(std::vector<Drive> drives, bool follows_mounts);
+    void Place(std::vector<std::string> media_points);
+
+    std::vector<Drive> drives_;  // ordered by letter
+    bool follows_mounts_ = false;
+};
+
+}  // namespace files

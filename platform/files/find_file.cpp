@@ -1,0 +1,79 @@
+#include "platform/files/find_file.h"
+
+#include <cstring>
+
+#include "platform/files/attributes.h"
+#include "platform/files/file_state.h"
+
+namespace {
+
+void Report(const files::Match& match, WIN32_FIND_DATAA* data)
+{
+    data->dwFileAttributes = match.attributes;
+    std::memcpy(data->cFileName, match.name.c_str(), match.name.size() + 1);
+}
+
+}  // namespace
+
+HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data)
+{
+    if (pattern == nullptr || data == nullptr) {
+        return INVALID_HANDLE_VALUE;
+    }
+    files::FileState& state = files::State();
+    files::OpenSearch open{std::make_unique<files::DirectorySearch>(pattern, state.drives), {}};
+    if (!open.search->Next(open.last)) {
+        return INVALID_HANDLE_VALUE;
+    }
+    Report(open.last, data);
+    const HANDLE handle = state.next_handle;
+    state.next_handle = static_cast<char*>(state.next_handle) + 16;
+    state.searches.emplace(handle, std::move(open));
+    state.last_reporter = handle;
+    return handle;
+}
+
+BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* data)
+{
+    files::FileState& state = files::State();
+    const auto found = state.searches.find(search);
+    if (found == state.searches.end() || data == nullptr) {
+        return FALSE;
+    }
+    files::OpenSearch& open = found->second;
+    if (!open.search->Next(open.last)) {
+        state.last_reporter = nullptr;
+        return FALSE;
+    }
+    Report(open.last, data);
+    state.last_reporter = search;
+    return TRUE;
+}
+
+BOOL FindClose(HANDLE search)
+{
+    files::FileState& state = files::State();
+    if (state.searches.erase(search) == 0) {
+        return FALSE;
+    }
+    if (state.last_reporter == search) {
+        state.last_reporter = nullptr;
+    }
+    return TRUE;
+}
+
+// The memo: right after a search of the current directory has reported a
+// name, the caller usually asks for that name's attributes, which the search
+// has just read. The memo is dropped by every change of directory, so a
+// relative name still means the same entry.
+DWORD GetFileAttributesA(const char* path)
+{
+    files::FileState& state = files::State();
+    if (path != nullptr && state.last_reporter != nullptr) {
+        const files::OpenSearch& open = state.searches.at(state.last_reporter);
+        if (open.search->InCurrentDirectory() && open.last.name == path) {
+            return open.last.attributes;
+        }
+    }
+    return files::PathAttributes(path);
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <sys/stat.h>
+
+#include "platform/files/current_dir.h"
+#include "platform/files/drives.h"
+#include "platform/files/find_file.h"
+#include "tests/files/search_helpers.h"
+#include "tests/files/temp_tree.h"
+
+namespace {
+
+using test_files::Found;
+using test_files::Names;
+using test_files::SearchAll;
+using testing::ElementsAre;
+using testing::Pair;
+using testing::UnorderedElementsAre;
+
+constexpr DWORD kFile = FILE_ATTRIBUTE_NORMAL;
+constexpr DWORD kDirectory = FILE_ATTRIBUTE_DIRECTORY;
+constexpr DWORD kHidden = FILE_ATTRIBUTE_HIDDEN;
+
+// A tree whose folder "music" is the current directory; drive c is the
+// tree's root, so "music" is not a drive root.
+class SearchTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.Directory("music");
+        files::InstallDriveTable({{'c', tree.root()}});
+        ASSERT_EQ(_chdir(tree.Path("music").c_str()), 0);
+    }
+    void TearDown() override { files::InstallSystemDriveTable(); }
+
+    test_files::KeepCurrentDirectory keep;
+    test_files::TempTree tree;
+};
+
+TEST_F(SearchTest, WavPatternFindsEverySpellingHiddenFilesAndDirectories)
+{
+    tree.File("music/b.wav");
+    tree.File("music/a.WAV");
+    tree.File("music/.hidden.wav");
+    tree.Directory("music/x.wav");
+    tree.File("music/notes.txt");
+    tree.File("music/long.wavx");
+    EXPECT_THAT(SearchAll("*.wav"),
+                UnorderedElementsAre(Pair("b.wav", kFile), Pair("a.WAV", kFile), Pair(".hidden.wav", kHidden),
+                                     Pair("x.wav", kDirectory)));
+}
+
+TEST_F(SearchTest, StarReportsDotAndDotDotFirstThenEverything)
+{
+    tree.File("music/a.wav");
+    tree.Directory("music/Sounds");
+    tree.Directory("music/.cache");
+    const Found found = SearchAll("*");
+    ASSERT_GE(found.size(), 2u);
+    EXPECT_THAT(Found(found.begin(), found.begin() + 2), ElementsAre(Pair(".", kDirectory), Pair("..", kDirectory)));
+    EXPECT_THAT(Found(found.begin() + 2, found.end()),
+                UnorderedElementsAre(Pair("a.wav", kFile), Pair("Sounds", kDirectory),
+                                     Pair(".cache", kDirectory | kHidden)));
+}
+
+TEST_F(SearchTest, DriveRootReportsNoDotDot)
+{
+    tree.Directory("sub");
+    ASSERT_EQ(_chdir(tree.root().c_str()), 0);
+    EXPECT_THAT(Names(SearchAll("*")), UnorderedElementsAre(".", "music", "sub"));
+}
+
+TEST_F(SearchTest, BracketsAndOtherBytesAreLiteral)
+{
+    tree.File("music/[a].wav");
+    tree.File("music/a.wav");
+    tree.File("music/-x- y.wav");
+    tree.File("music/\x83\x65\x83\x58\x83\x67.wav");  // not UTF-8: CP932 bytes
+    tree.File("music/\xE9\x9F\xB3.wav");              // UTF-8 Japanese
+    EXPECT_THAT(Names(SearchAll("[a].wav")), ElementsAre("[a].wav"));
+    EXPECT_THAT(Names(SearchAll("*.wav")),
+                UnorderedElementsAre("[a].wav", "a.wav", "-x- y.wav", "\x83\x65\x83\x58\x83\x67.wav",
+                                     "\xE9\x9F\xB3.wav"));
+}
+
+TEST_F(SearchTest, NameWithoutWildcardsFindsExactSpellingFirst)
+{
+    tree.File("music/Chime.wav");
+    tree.File("music/chime.wav");
+    tree.File("music/CHIME.WAV");
+    EXPECT_THAT(Names(SearchAll("chime.wav")), ElementsAre("chime.wav", testing::_, testing::_));
+    EXPECT_THAT(Names(SearchAll("Chime.wav")), UnorderedElementsAre("Chime.wav", "chime.wav", "CHIME.WAV"));
+    EXPECT_EQ(Names(SearchAll("Chime.wav")).front(), "Chime.wav");
+    EXPECT_THAT(Names(SearchAll("cHiMe.WaV")), UnorderedElementsAre("Chime.wav", "chime.wav", "CHIME.WAV"));
+}
+
+TEST_F(SearchTest, SearchInNamedDirectory)
+{
+    tree.File("music/inner/deep.wav");
+    EXPECT_THAT(Names(SearchAll("inner/*.wav")), ElementsAre("deep.wav"));
+    EXPECT_THAT(Names(SearchAll((tree.Path("music/inner") + "/*.WAV").c_str())), ElementsAre("deep.wav"));
+}
+
+TEST_F(SearchTest, NothingMatchingGivesInvalidHandle)
+{
+    tree.File("music/a.txt");
+    WIN32_FIND_DATAA data;
+    EXPECT_EQ(FindFirstFileA("*.wav", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA("missing.wav", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA("nowhere/*", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA("", &data), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(SearchTest, SymbolicLinksReportWhatTheyLeadTo)
+{
+    tree.Directory("elsewhere");
+    tree.Link("music/linked", "../elsewhere");
+    tree.Link("music/broken.wav", "../gone.wav");
+    EXPECT_THAT(SearchAll("*"), UnorderedElementsAre(Pair(".", kDirectory), Pair("..", kDirectory),
+                                                     Pair("linked", kDirectory), Pair("broken.wav", kFile)));
+    EXPECT_EQ(GetFileAttributesA("linked"), kDirectory);
+}
+
+TEST_F(SearchTest, UnreadableDirectoryStillOffersTheWayUp)
+{
+    tree.File("music/locked/inside.wav");
+    ASSERT_EQ(::chmod(tree.Path("music/locked").c_str(), 0711), 0);
+    test_files::AsUnprivilegedUser nobody;
+    if (!nobody.Active()) {
+        GTEST_SKIP() << "cannot check permissions as an ordinary user here";
+    }
+    ASSERT_EQ(_chdir("locked"), 0);
+    EXPECT_THAT(SearchAll("*"), ElementsAre(Pair(".", kDirectory), Pair("..", kDirectory)));
+    EXPECT_THAT(SearchAll("*.wav"), ElementsAre());
+}
+
+TEST_F(SearchTest, AttributesAskedRightAfterAReportMatchAFreshLookup)
+{
+    tree.File("music/a.wav");
+    tree.File("music/.b");
+    tree.Directory("music/Sub");
+    WIN32_FIND_DATAA data;
+    const HANDLE search = FindFirstFileA("*", &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    Found reported;
+    do {
+        reported.emplace_back(data.cFileName, GetFileAttributesA(data.cFileName));
+    } while (FindNextFileA(search, &data));
+    EXPECT_TRUE(FindClose(search));
+    EXPECT_FALSE(FindClose(search));
+    for (const auto& [name, attributes] : reported) {
+        EXPECT_EQ(attributes, GetFileAttributesA(name.c_str())) << name;
+    }
+    EXPECT_EQ(reported.size(), 5u);
+}
+
+// A remembered answer must not outlive the directory it was read in: the same
+// name in the next directory is another file.
+TEST_F(SearchTest, AttributesAfterChangeOfDirectoryAreLookedUpAfresh)
+{
+    tree.Directory("music/same");
+    tree.File("other/same");
+    WIN32_FIND_DATAA data;
+    const HANDLE search = FindFirstFileA("same", &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(data.dwFileAttributes, kDirectory);
+    ASSERT_EQ(_chdir("../other"), 0);
+    EXPECT_EQ(GetFileAttributesA("same"), kFile);
+    FindClose(search);
+}
+
+TEST_F(SearchTest, AttributesOfMissingNames)
+{
+    EXPECT_EQ(GetFileAttributesA("missing"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(""), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(nullptr), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(".."), kDirectory);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The main window as a user first sees it: built from its template, centred,
+// the focus on Play, its icon, its keys, and the ways it ends.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/window/menu.h"
+#include "platform/window/window.h"
+#include "res/resource.h"
+#include "tests/support/main_window.h"
+#include "tests/support/ui_probe.h"
+
+namespace {
+
+using probe::MainWindow;
+using probe::TempDir;
+using probe::WidgetOf;
+
+constexpr int kHelpId = 57670;
+
+struct ControlCase {
+    int id;
+    const char* text;
+};
+
+TEST(MainWindow, ShowsTheTemplatesControlsAndCaption) {
+    TempDir dir;
+    MainWindow window(dir.path());
+    EXPECT_EQ(probe::VisibleText(window.hwnd()), "Morvane 2.1");
+    const ControlCase controls[] = {
+        {IDC_PLAY, "Play(&P)"}, {IDC_ALL, "ALL(&A)"},    {IDC_CLEAR, "CLEAR(&L)"},
+        {IDCANCEL, "終了(&X)"}, {kHelpId, "ﾍﾙﾌﾟ(&H)"}, {IDC_PLAY_FILE, ""},
+    };
+    for (const ControlCase& c : controls) {
+        SCOPED_TRACE(c.id);
+        HWND item = window.Item(c.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(window.Text(c.id), c.text);
+        EXPECT_TRUE(WidgetOf(item)->isVisible());
+    }
+    // The window holds its icon for the title bar and the taskbar.
+    EXPECT_FALSE(WidgetOf(window.hwnd())->windowIcon().isNull());
+}
+
+TEST(MainWindow, IsCentredInTheWorkAreaWithTheFocusOnPlay) {
+    TempDir dir;
+    MainWindow window(dir.path());
+    RECT area, rect;
+    ASSERT_TRUE(GetWorkArea(&area));
+    ASSERT_TRUE(GetWindowRect(window.hwnd(), &rect));
+    const LONG left_margin = rect.left - area.left;
+    const LONG right_margin = area.right - rect.right;
+    const LONG top_margin = rect.top - area.top;
+    const LONG bottom_margin = area.bottom - rect.bottom;
+    EXPECT_LE(std::abs(left_margin - right_margin), 1);
+    EXPECT_LE(std::abs(top_margin - bottom_margin), 1);
+    EXPECT_EQ(GetFocus(), window.Item(IDC_PLAY));
+}
+
+TEST(MainWindow, TabVisitsTheControlsInTemplateOrder) {
+    TempDir dir;
+    MainWindow window(dir.path());
+    const int order[] = {IDC_FILE_LIST, IDC_ALL, IDC_CLEAR, IDCANCEL, kHelpId, IDC_PLAY};
+    for (int id : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(GetFocus(), window.Item(id)) << "expected control " << id;
+    }
+}
+
+struct EndingCase {
+    const char* name;
+    std::function<void(MainWindow&)> act;
+};
+
+TEST(MainWindow, ExitEscAndTheCloseBoxEndTheRun) {
+    const EndingCase cases[] = {
+        {"Exit button", [](MainWindow& w) { w.Click(IDCANCEL); }},
+        {"Esc key", [](MainWindow& w) { QTest::keyClick(WidgetOf(w.hwnd()), Qt::Key_Escape); }},
+        {"close box", [](MainWindow& w) { WidgetOf(w.hwnd())->close(); }},
+        {"system menu Close", [](MainWindow& w) { SendMessageA(w.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const EndingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        MainWindow window(dir.path());
+        c.act(window);
+        EXPECT_TRUE(probe::PumpUntil([&] { return window.Ended(); }, std::chrono::milliseconds(2000)));
+        EXPECT_EQ(window.dialog().Result(), IDCANCEL);
+    }
+}
+
+TEST(MainWindow, SystemMenuEndsWithTheAboutEntry) {
+    TempDir dir;
+    MainWindow window(dir.path());
+    HMENU menu = GetSystemMenu(window.hwnd(), FALSE);
+    const int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(GetMenuItemID(menu, count - 2), 0u);  // the separator
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), IDM_ABOUT);
+    char text[128] = {};
+    GetMenuStringA(menu, static_cast<UINT>(count - 1), text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "ﾊﾞｰｼﾞｮﾝ情報(mv) (&A)...");
+}
+
+}  // namespace

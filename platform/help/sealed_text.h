@@ -2,13 +2,18 @@
 // or page from a file, a URL or the program's compiled-in resources, and no
 // link opened by itself. Clicks on links only reach anchorClicked.
 //
-// Setting the browser's loadResource aside is not enough on its own: the
-// document behind it would still read local files for a resource the browser
-// declined. So the document is sealed too. GUI thread only.
+// Three doors are shut, since Qt has three: the browser's loadResource, the
+// document's loadResource (which would otherwise read local files for what
+// the browser declined) and the layout's image handler (which loads a
+// picture straight from its file name when the document has none). Pictures
+// therefore take the room their width and height give them and show nothing.
+// GUI thread only.
 #pragma once
 
+#include <QObject>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextObjectInterface>
 
 class SealedDocument final : public QTextDocument {
 public:
@@ -16,6 +21,18 @@ public:
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
+};
+
+class BlankImageHandler final : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    explicit BlankImageHandler(QObject* parent) : QObject(parent) {}
+
+    QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
+                    const QTextFormat& format) override;
 };
 
 class SealedBrowser final : public QTextBrowser {

@@ -12,7 +12,11 @@ bool ReadCurrentDirectory(std::string& path)
     constexpr std::size_t largest_bytes = std::size_t{1} << 20;
     std::string buffer(512, '\0');
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE || buffer.size() >= largest_bytes) {
+        if (errno != ERANGE) {
+            return false;
+        }
+        if (buffer.size() >= largest_bytes) {
+            errno = ENAMETOOLONG;
             return false;
         }
         buffer.resize(buffer.size() * 2);

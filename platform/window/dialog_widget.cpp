@@ -1,0 +1,133 @@
+#include "platform/window/dialog_widget.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QWindow>
+
+#include "platform/window/messages.h"
+#include "platform/window/paint_scope.h"
+#include "platform/window/styles.h"
+#include "platform/window/system.h"
+#include "platform/window/window_actions.h"
+
+namespace window_system {
+
+namespace {
+
+// The letter a "&" marks in a caption, lower case; empty when none.
+QString MnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&') continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return text.mid(i + 1, 1).toLower();
+    }
+    return {};
+}
+
+}  // namespace
+
+void DialogWidget::reject() {
+    // Only the program ends its dialogs; whatever asks Qt to is a cancel.
+    SendMessageA(handle_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        SendMessageA(handle_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return;
+    }
+    // As in the platform's dialogs, a caption's letter pressed alone works
+    // as its mnemonic when the control with the focus has no use for it.
+    if ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && event->text().size() == 1 &&
+        event->text()[0].isLetterOrNumber() && PressMnemonic(event->text().toLower())) {
+        return;
+    }
+    // Enter presses the focused push button, else the default one.
+    QDialog::keyPressEvent(event);
+}
+
+bool DialogWidget::PressMnemonic(const QString& key) {
+    Registry* windows = Windows();
+    Window* dialog = windows != nullptr ? windows->FindDialog(handle_) : nullptr;
+    if (dialog == nullptr) return false;
+    for (HWND handle : dialog->controls) {
+        Window* control = windows->Find(handle);
+        if (control == nullptr || control->widget == nullptr || !control->widget->isVisible() ||
+            !control->widget->isEnabled()) {
+            continue;
+        }
+        if (control->kind == Kind::Button) {
+            auto* button = static_cast<QPushButton*>(control->widget.data());
+            if (MnemonicOf(button->text()) != key) continue;
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->animateClick();
+            return true;
+        }
+        if (control->kind == Kind::Static && (control->style & SS_NOPREFIX) == 0) {
+            auto* label = static_cast<QLabel*>(control->widget.data());
+            if (label->buddy() == nullptr || MnemonicOf(label->text()) != key) continue;
+            label->buddy()->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+    // The close box asks the program, which ends the dialog if it will.
+    event->ignore();
+    SendMessageA(handle_, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void DialogWidget::paintEvent(QPaintEvent* event) {
+    Registry* windows = Windows();
+    Window* dialog = windows != nullptr ? windows->FindDialog(handle_) : nullptr;
+    if (dialog == nullptr) return;
+    PaintScope scope(*dialog, event->rect());
+    SendMessageA(handle_, WM_PAINT, 0, 0);
+}
+
+void DialogWidget::contextMenuEvent(QContextMenuEvent* event) {
+    Registry* windows = Windows();
+    Window* dialog = windows != nullptr ? windows->FindDialog(handle_) : nullptr;
+    if (dialog == nullptr || event->reason() != QContextMenuEvent::Mouse || childAt(event->pos()) != nullptr) {
+        event->ignore();
+        return;
+    }
+    OpenSystemMenuAt(*dialog, event->globalPos().x(), event->globalPos().y());
+}
+
+void DialogWidget::ActivateWhenExposed() {
+    activate_when_exposed_ = true;
+    if (windowHandle() != nullptr && windowHandle()->isExposed()) {
+        activate_when_exposed_ = false;
+        activateWindow();
+    }
+}
+
+void DialogWidget::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!watching_window_ && windowHandle() != nullptr) {
+        windowHandle()->installEventFilter(this);
+        watching_window_ = true;
+    }
+}
+
+bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && activate_when_exposed_ && windowHandle() != nullptr &&
+        windowHandle()->isExposed()) {
+        activate_when_exposed_ = false;
+        activateWindow();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace window_system

@@ -1,0 +1,59 @@
+#include "platform/window/input_filter.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "platform/window/messages.h"
+#include "platform/window/system.h"
+#include "platform/window/window.h"
+
+namespace window_system {
+
+namespace {
+
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsAltSpace(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
+
+}  // namespace
+
+bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType() || !IsUserInput(event->type())) return false;
+    Registry* windows = Windows();
+    Window* dialog = windows != nullptr ? windows->FindByWidget(static_cast<QWidget*>(watched)->window()) : nullptr;
+    if (dialog == nullptr || dialog->kind != Kind::Dialog) return false;
+    if (!dialog->enabled) return true;
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.key() == Qt::Key_F1) {
+        // Whatever modifiers are held: the program asks for them itself.
+        if (!key.isAutoRepeat()) SendMessageA(dialog->handle, WM_HELP, 0, 0);
+        return true;
+    }
+    if (IsAltSpace(key)) {
+        SendMessageA(dialog->handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return true;
+    }
+    return false;
+}
+
+}  // namespace window_system

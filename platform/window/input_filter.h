@@ -1,0 +1,15 @@
+// Input the whole application sees before any widget does: keys that mean
+// the same in every dialog (F1 with any modifiers, Alt+Space), and the
+// input a disabled dialog must not take. Inside the window system only.
+#pragma once
+
+#include <QObject>
+
+namespace window_system {
+
+class InputFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace window_system

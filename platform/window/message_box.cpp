@@ -1,0 +1,51 @@
+#include "platform/window/message_box.h"
+
+#include <QMessageBox>
+
+#include "platform/window/messages.h"
+#include "platform/window/system.h"
+#include "platform/window/text/display_text.h"
+#include "platform/window/window.h"
+
+namespace {
+
+constexpr UINT kButtonsMask = 0x000F;
+constexpr UINT kIconMask = 0x00F0;
+
+// The dialog that owns a box asked for by one of its controls.
+window_system::Window* OwningDialog(HWND owner) {
+    window_system::Registry* windows = window_system::Windows();
+    window_system::Window* window = windows != nullptr ? windows->Find(owner) : nullptr;
+    if (window != nullptr && window->kind != window_system::Kind::Dialog) window = windows->FindDialog(window->parent);
+    return window != nullptr && window->widget != nullptr ? window : nullptr;
+}
+
+}  // namespace
+
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
+    if (window_system::Current() == nullptr) return 0;
+    // One OK button is the only set of buttons there is; anything else fails.
+    if ((type & kButtonsMask) != MB_OK) return 0;
+    window_system::Window* dialog = OwningDialog(owner);
+    const HWND owner_handle = dialog != nullptr ? dialog->handle : nullptr;
+
+    QMessageBox box(dialog != nullptr ? dialog->widget.data() : nullptr);
+    if (dialog != nullptr) box.setFont(dialog->widget->font());
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon((type & kIconMask) == MB_ICONEXCLAMATION ? QMessageBox::Warning : QMessageBox::NoIcon);
+    box.setWindowTitle(DisplayText(caption != nullptr ? caption : "Error"));
+    box.setText(DisplayText(text != nullptr ? text : ""));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setWindowModality(dialog != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+
+    // The owner takes no input while the box is up; its look stays.
+    const BOOL was_disabled = owner_handle != nullptr ? EnableWindow(owner_handle, FALSE) : TRUE;
+    box.exec();
+    if (owner_handle != nullptr && IsWindow(owner_handle)) {
+        if (!was_disabled) EnableWindow(owner_handle, TRUE);
+        if (window_system::Window* still = OwningDialog(owner_handle); still != nullptr && still->enabled) {
+            still->widget->activateWindow();
+        }
+    }
+    return IDOK;
+}

@@ -1,0 +1,54 @@
+#include "platform/window/system.h"
+
+#include <atomic>
+#include <string>
+
+#include <QApplication>
+
+#include "platform/window/dialog_font.h"
+#include "platform/window/dispatcher.h"
+#include "platform/window/display_probe.h"
+#include "platform/window/input_filter.h"
+#include "platform/window/paint_scope.h"
+#include "platform/window/window.h"
+
+namespace window_system {
+
+namespace {
+
+std::atomic<System*> running{nullptr};
+
+// QApplication keeps references to its argument count and vector for as
+// long as it lives, which is as long as the process.
+struct Arguments {
+    std::string name;
+    int count = 1;
+    char* vector[2] = {nullptr, nullptr};
+};
+
+}  // namespace
+
+System* Current() { return running.load(std::memory_order_acquire); }
+
+}  // namespace window_system
+
+bool InitWindowSystem(const char* program_name) {
+    using namespace window_system;
+    if (Current() != nullptr) return true;
+    if (!CanReachDisplay()) return false;
+    // Lives until the process ends: windows and posted messages may be in
+    // flight to the very end, and nothing needs tearing down.
+    static Arguments arguments;
+    arguments.name = program_name != nullptr && *program_name != '\0' ? program_name : "program";
+    arguments.vector[0] = arguments.name.data();
+    auto* system = new System;
+    system->application = std::make_unique<QApplication>(arguments.count, arguments.vector);
+    // Windows end when the program says so, not when the last one closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    PostedMessage::EventType();  // registered here, before any thread posts
+    system->dispatcher = new Dispatcher;
+    system->application->installEventFilter(new InputFilter);
+    InstallFontSubstitutions();
+    running.store(system, std::memory_order_release);
+    return true;
+}

@@ -57,6 +57,7 @@ inline constexpr UINT LB_GETCARETINDEX = 0x019F;
 
 inline constexpr LRESULT LB_OKAY = 0;
 inline constexpr LRESULT LB_ERR = -1;
+inline constexpr LRESULT LB_ERRSPACE = -2;
 
 // LB_DIR attribute flags.
 inline constexpr UINT DDL_DIRECTORY = 0x0010;

@@ -1,0 +1,72 @@
+#include "platform/window/list_box/ascii_ranks.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QCollator>
+#include <QString>
+
+namespace list_box {
+namespace {
+
+constexpr char first_plain = 0x20;
+constexpr char last_plain = 0x7E;
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+QString Latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int CompareRankStrings(const std::string& a, const std::string& b) { return Sign(a.compare(b)); }
+
+}  // namespace
+
+bool AsciiRanks::IsPlain(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= first_plain && c <= last_plain; });
+}
+
+std::string AsciiRanks::Key(std::string_view plain_text) const {
+    std::string key(plain_text.size(), '\0');
+    std::transform(plain_text.begin(), plain_text.end(), key.begin(),
+                   [this](char c) { return rank_[static_cast<unsigned char>(c)]; });
+    return key;
+}
+
+std::unique_ptr<const AsciiRanks> AsciiRanks::Derive(const QCollator& collator) {
+    std::vector<char> chars;
+    for (char c = first_plain; c <= last_plain; ++c) chars.push_back(c);
+    auto compare = [&collator](char a, char b) {
+        return collator.compare(QString(QLatin1Char(a)), QString(QLatin1Char(b)));
+    };
+    std::stable_sort(chars.begin(), chars.end(), [&](char a, char b) { return compare(a, b) < 0; });
+
+    auto ranks = std::make_unique<AsciiRanks>();
+    char rank = 1;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (i > 0 && compare(chars[i - 1], chars[i]) != 0) ++rank;
+        ranks->rank_[static_cast<unsigned char>(chars[i])] = rank;
+    }
+
+    // Both orders are total preorders, so they agree on the whole probe set
+    // when they agree on each neighbouring pair of it in rank order.
+    std::vector<std::string> probes{""};
+    for (char a : chars) {
+        probes.emplace_back(1, a);
+        for (char b : chars) probes.push_back(std::string{a, b});
+    }
+    std::vector<std::string> keys;
+    for (const auto& probe : probes) keys.push_back(ranks->Key(probe));
+    std::vector<std::size_t> order(probes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const std::size_t a = order[i - 1];
+        const std::size_t b = order[i];
+        const int by_collator = Sign(collator.compare(Latin1(probes[a]), Latin1(probes[b])));
+        if (by_collator != CompareRankStrings(keys[a], keys[b])) return nullptr;
+    }
+    return ranks;
+}
+
+}  // namespace list_box

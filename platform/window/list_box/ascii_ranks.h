@@ -1,0 +1,31 @@
+// A fast path of a locale collator for texts of plain ASCII (0x20-0x7E): each
+// character's rank in the collator's own order, so that comparing the rank
+// strings gives the collator's result without asking it.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QCollator;
+
+namespace list_box {
+
+class AsciiRanks {
+public:
+    // Ranks the printable ASCII characters with collator and checks the ranks
+    // against it on every text of up to two such characters. Returns null when
+    // they disagree (a locale that tailors ASCII, for example with contractions
+    // such as Danish "aa"), so that the caller keeps to the collator.
+    static std::unique_ptr<const AsciiRanks> Derive(const QCollator& collator);
+
+    static bool IsPlain(std::string_view text);
+    // The rank string of a plain text; compare rank strings bytewise.
+    std::string Key(std::string_view plain_text) const;
+
+private:
+    std::array<char, 128> rank_{};
+};
+
+}  // namespace list_box

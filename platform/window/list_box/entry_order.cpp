@@ -1,0 +1,95 @@
+#include "platform/window/list_box/entry_order.h"
+
+#include <cstdlib>
+
+#include <QLocale>
+#include <QString>
+
+#include "platform/window/list_box/ascii_ranks.h"
+#include "platform/window/text/display_text.h"
+
+namespace list_box {
+namespace {
+
+enum Kind : std::uint8_t { kind_empty, kind_space, kind_bracket, kind_other };
+
+Kind KindOf(std::string_view text) {
+    if (text.empty()) return kind_empty;
+    if (text.front() == ' ') return kind_space;
+    if (text.front() == '[') return kind_bracket;
+    return kind_other;
+}
+
+// The part of the text that is collated: the kind already orders by the
+// leading space or "[", so only what follows it is compared.
+std::string_view RestOf(std::string_view text, std::uint8_t kind) {
+    return kind == kind_space || kind == kind_bracket ? text.substr(1) : text;
+}
+
+bool IsCLocale(std::string_view name) {
+    return name.empty() || name == "C" || name == "POSIX" || name.substr(0, 2) == "C.";
+}
+
+std::string FoldAsciiCase(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+}  // namespace
+
+EntryOrder::EntryOrder(std::string_view locale_name) {
+    if (IsCLocale(locale_name)) return;
+    const QLocale locale(QString::fromUtf8(locale_name.data(), static_cast<qsizetype>(locale_name.size())));
+    if (locale.language() == QLocale::C) return;
+    collator_.emplace(locale);
+    collator_->setCaseSensitivity(Qt::CaseInsensitive);
+    ranks_ = AsciiRanks::Derive(*collator_);
+}
+
+EntryOrder::~EntryOrder() = default;
+
+std::string EntryOrder::LocaleNameFromEnvironment() {
+    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return "C";
+}
+
+SortKey EntryOrder::MakeKey(std::string_view text) const {
+    SortKey key;
+    key.kind = KindOf(text);
+    const std::string_view rest = RestOf(text, key.kind);
+    if (!collator_) {
+        key.fast = true;
+        key.fast_key = FoldAsciiCase(rest);
+    } else if (ranks_ && AsciiRanks::IsPlain(rest)) {
+        key.fast = true;
+        key.fast_key = ranks_->Key(rest);
+    }
+    return key;
+}
+
+const QCollatorSortKey& EntryOrder::Collated(std::string_view text, const SortKey& key) const {
+    if (!key.collated) key.collated.emplace(collator_->sortKey(DisplayText(RestOf(text, key.kind))));
+    return *key.collated;
+}
+
+int EntryOrder::Compare(std::string_view a_text, const SortKey& a, std::string_view b_text, const SortKey& b) const {
+    if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
+    int result = 0;
+    if (a.fast && b.fast) {
+        result = Sign(a.fast_key.compare(b.fast_key));
+    } else {
+        result = Sign(Collated(a_text, a).compare(Collated(b_text, b)));
+    }
+    if (result != 0) return result;
+    return Sign(a_text.compare(b_text));
+}
+
+}  // namespace list_box

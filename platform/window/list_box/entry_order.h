@@ -1,0 +1,62 @@
+// The order of a sorted list box: case-insensitive, in the user's locale,
+// with every text that begins with a space before every text that begins
+// with "[", and a fixed order among texts that collate equal.
+//
+// Texts are compared first by the kind of their first character (nothing,
+// then a space, then "[", then anything else), because some collators give a
+// space or "[" no weight of their own and would mix the kinds. Within a kind
+// the rest of the text (after the space or "[") is collated as it is shown
+// (DisplayText), ignoring case; texts that still compare equal are ordered by
+// their bytes. The C and POSIX locales collate the bytes with A-Z folded.
+//
+// Not thread-safe: keys cache the collator's sort key on first use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QCollator>
+
+namespace list_box {
+
+class AsciiRanks;
+
+struct SortKey {
+    std::uint8_t kind = 0;
+    // True when fast_key alone orders this text against any other fast key.
+    bool fast = false;
+    std::string fast_key;
+    // The collator's key of the rest of the text, made when first needed.
+    mutable std::optional<QCollatorSortKey> collated;
+};
+
+class EntryOrder {
+public:
+    // A locale name as LANG spells it ("ja_JP.UTF-8", "de_DE", "C").
+    explicit EntryOrder(std::string_view locale_name);
+    ~EntryOrder();
+    EntryOrder(const EntryOrder&) = delete;
+    EntryOrder& operator=(const EntryOrder&) = delete;
+
+    // The first of LC_ALL, LC_COLLATE and LANG that is set and not empty, else "C".
+    static std::string LocaleNameFromEnvironment();
+
+    SortKey MakeKey(std::string_view text) const;
+    // Negative, zero or positive; zero only for texts of the same bytes.
+    int Compare(std::string_view a_text, const SortKey& a, std::string_view b_text, const SortKey& b) const;
+
+    // Whether a locale collator is in use, and whether plain ASCII texts skip it.
+    bool uses_collator() const { return collator_.has_value(); }
+    bool has_ascii_fast_path() const { return ranks_ != nullptr; }
+
+private:
+    const QCollatorSortKey& Collated(std::string_view text, const SortKey& key) const;
+
+    std::optional<QCollator> collator_;
+    std::unique_ptr<const AsciiRanks> ranks_;
+};
+
+}  // namespace list_box

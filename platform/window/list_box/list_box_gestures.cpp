@@ -1,0 +1,263 @@
+// The user's gestures on the list box, as the platform's extended-selection
+// list box answers them:
+//   click            selects that entry alone; it becomes anchor and caret
+//   Shift+click      selects the range from the anchor to it, only that range
+//   Ctrl+click       toggles it; it becomes anchor and caret
+//   Ctrl+Shift+click adds the range from the anchor to it
+//   drag             extends as Shift+click would, to the entry under the mouse
+//   arrows, Home, End, Page Up/Down  select the entry moved to alone
+//   Shift+those      select the range from the anchor to it
+//   Ctrl+those       move the caret (focus rectangle) only
+//   Space            selects the caret's entry alone; Ctrl+Space toggles it;
+//                    Shift+Space selects the range from the anchor to it
+// A list without LBS_EXTENDEDSEL answers every gesture as the plain one.
+// A mouse gesture (press to release) sends at most one LBN_SELCHANGE, on the
+// release, and only if it changed the selection; a key press sends one if it
+// changed the selection. Keys the list does not use (Enter, Esc, Tab,
+// letters, anything with Alt) are left to the dialog.
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "platform/window/list_box/entry_model.h"
+#include "platform/window/list_box/list_box_view.h"
+#include "platform/window/messages.h"
+
+namespace list_box {
+namespace {
+
+bool Has(Qt::KeyboardModifiers modifiers, Qt::KeyboardModifier modifier) { return (modifiers & modifier) != 0; }
+
+}  // namespace
+
+int ListBoxView::RowAt(const QPoint& position) const {
+    const QModelIndex index = indexAt(position);
+    return index.isValid() ? index.row() : Selection::none;
+}
+
+// While dragging, a point above or below the viewport reaches one entry
+// beyond the visible ones, so that the list scrolls as the drag goes on;
+// the empty space below the last entry stands for the last entry.
+int ListBoxView::RowForDrag(const QPoint& position) const {
+    const int count = static_cast<int>(entries_.settled_size());
+    if (count == 0) return Selection::none;
+    const int x = viewport()->width() / 2;
+    if (position.y() < 0) {
+        const int top = RowAt(QPoint(x, 0));
+        return top <= 0 ? 0 : top - 1;
+    }
+    if (position.y() >= viewport()->height()) {
+        const int bottom = RowAt(QPoint(x, viewport()->height() - 1));
+        return bottom < 0 || bottom + 1 >= count ? count - 1 : bottom + 1;
+    }
+    const int row = RowAt(QPoint(x, position.y()));
+    return row < 0 ? count - 1 : row;
+}
+
+int ListBoxView::RowsPerPage() const {
+    const int row_height = sizeHintForRow(0);
+    if (row_height <= 0) return 1;
+    return std::max(1, viewport()->height() / row_height);
+}
+
+bool ListBoxView::Click(int row, bool shift, bool ctrl) {
+    const auto at = static_cast<std::size_t>(row);
+    bool changed = false;
+    dragging_ = true;
+    drag_sets_range_only_ = true;
+    if (!extended_selection() || (!shift && !ctrl)) {
+        changed = selection_.SelectOnlyRange(at, at);
+        selection_.anchor = row;
+    } else if (!shift) {
+        changed = selection_.Toggle(at);
+        selection_.anchor = row;
+        drag_sets_range_only_ = false;
+        drag_state_ = selection_.IsSelected(at);
+    } else {
+        if (selection_.anchor < 0) selection_.anchor = row;
+        const auto anchor = static_cast<std::size_t>(selection_.anchor);
+        changed = ctrl ? selection_.SetRange(anchor, at, true) : selection_.SelectOnlyRange(anchor, at);
+        drag_sets_range_only_ = !ctrl;
+        drag_state_ = true;
+    }
+    selection_.caret = row;
+    return changed;
+}
+
+void ListBoxView::DragTo(int row) {
+    if (row < 0 || row == selection_.caret) return;
+    const auto at = static_cast<std::size_t>(row);
+    bool changed = false;
+    if (!extended_selection()) {
+        changed = selection_.SelectOnlyRange(at, at);
+        selection_.anchor = row;
+    } else {
+        const auto anchor = static_cast<std::size_t>(selection_.anchor < 0 ? row : selection_.anchor);
+        changed = drag_sets_range_only_ ? selection_.SelectOnlyRange(anchor, at)
+                                        : selection_.SetRange(anchor, at, drag_state_);
+    }
+    selection_.caret = row;
+    notice_pending_ = notice_pending_ || changed;
+    MarkViewStale(changed);
+    SyncView();
+    ScrollToCaret();
+}
+
+bool ListBoxView::MoveCaret(int target, bool shift, bool ctrl) {
+    const auto at = static_cast<std::size_t>(target);
+    bool changed = false;
+    if (!extended_selection() || (!shift && !ctrl)) {
+        changed = selection_.SelectOnlyRange(at, at);
+        selection_.anchor = target;
+    } else if (shift) {
+        if (selection_.anchor < 0) selection_.anchor = selection_.caret < 0 ? target : selection_.caret;
+        const auto anchor = static_cast<std::size_t>(selection_.anchor);
+        changed = ctrl ? selection_.SetRange(anchor, at, true) : selection_.SelectOnlyRange(anchor, at);
+    }
+    selection_.caret = target;
+    return changed;
+}
+
+bool ListBoxView::Space(bool shift, bool ctrl) {
+    if (selection_.caret < 0) selection_.caret = 0;
+    const int caret = selection_.caret;
+    const auto at = static_cast<std::size_t>(caret);
+    if (!extended_selection() || (!shift && !ctrl)) {
+        selection_.anchor = caret;
+        return selection_.SelectOnlyRange(at, at);
+    }
+    if (ctrl && !shift) {
+        selection_.anchor = caret;
+        return selection_.Toggle(at);
+    }
+    if (selection_.anchor < 0) selection_.anchor = caret;
+    const auto anchor = static_cast<std::size_t>(selection_.anchor);
+    return ctrl ? selection_.SetRange(anchor, at, true) : selection_.SelectOnlyRange(anchor, at);
+}
+
+void ListBoxView::ScrollToCaret() {
+    if (selection_.caret >= 0) scrollTo(model_->index(selection_.caret), EnsureVisible);
+}
+
+bool ListBoxView::FinishGesture(bool changed) {
+    MarkViewStale(changed);
+    SyncView();
+    ScrollToCaret();
+    return !changed || SendNotice(LBN_SELCHANGE);
+}
+
+bool ListBoxView::FlushPendingNotice() {
+    if (!notice_pending_) return true;
+    notice_pending_ = false;
+    return SendNotice(LBN_SELCHANGE);
+}
+
+void ListBoxView::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (!FlushPendingNotice()) return;
+    press_since_release_ = true;
+    if (event->button() != Qt::LeftButton) return;
+    const int row = RowAt(event->position().toPoint());
+    if (row < 0) return;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool changed = Click(row, Has(modifiers, Qt::ShiftModifier), Has(modifiers, Qt::ControlModifier));
+    notice_pending_ = changed;
+    MarkViewStale(changed);
+    SyncView();
+    ScrollToCaret();
+}
+
+void ListBoxView::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (!dragging_ || (event->buttons() & Qt::LeftButton) == 0) return;
+    DragTo(RowForDrag(event->position().toPoint()));
+}
+
+void ListBoxView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    press_since_release_ = false;
+    if (event->button() != Qt::LeftButton) return;
+    dragging_ = false;
+    FlushPendingNotice();
+}
+
+// Depending on the platform, the second press of a double-click arrives as a
+// press followed by the double-click, or as the double-click alone; it acts
+// on the selection once either way.
+void ListBoxView::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    const int row = RowAt(event->position().toPoint());
+    if (row < 0) return;
+    if (!press_since_release_) {
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        notice_pending_ =
+            Click(row, Has(modifiers, Qt::ShiftModifier), Has(modifiers, Qt::ControlModifier)) || notice_pending_;
+        MarkViewStale(true);
+        SyncView();
+        ScrollToCaret();
+    }
+    press_since_release_ = true;
+    if (!FlushPendingNotice()) return;
+    SendNotice(LBN_DBLCLK);
+}
+
+void ListBoxView::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (Has(modifiers, Qt::AltModifier) || Has(modifiers, Qt::MetaModifier)) {
+        event->ignore();
+        return;
+    }
+    const bool shift = Has(modifiers, Qt::ShiftModifier);
+    const bool ctrl = Has(modifiers, Qt::ControlModifier);
+    const int count = static_cast<int>(entries_.settled_size());
+    const int caret = selection_.caret;
+    const int page = RowsPerPage();
+    int target = 0;
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: target = caret < 0 ? 0 : caret - 1; break;
+        case Qt::Key_Down:
+        case Qt::Key_Right: target = caret < 0 ? 0 : caret + 1; break;
+        case Qt::Key_Home: target = 0; break;
+        case Qt::Key_End: target = count - 1; break;
+        case Qt::Key_PageUp: target = caret < 0 ? 0 : caret - std::max(1, page - 1); break;
+        case Qt::Key_PageDown: target = caret < 0 ? 0 : caret + std::max(1, page - 1); break;
+        case Qt::Key_Space:
+            event->accept();
+            if (count > 0 && FlushPendingNotice()) FinishGesture(Space(shift, ctrl));
+            return;
+        default: event->ignore(); return;
+    }
+    event->accept();
+    if (count == 0 || !FlushPendingNotice()) return;
+    target = std::clamp(target, 0, count - 1);
+    FinishGesture(MoveCaret(target, shift, ctrl));
+}
+
+void ListBoxView::focusInEvent(QFocusEvent* event) {
+    // With the focus, the caret's entry shows the focus rectangle; a list
+    // that has entries but no caret yet puts it on the first entry.
+    if (selection_.caret < 0 && entries_.size() > 0) {
+        Settle();
+        selection_.caret = 0;
+        MarkViewStale(false);
+        SyncView();
+    }
+    QListView::focusInEvent(event);
+}
+
+void ListBoxView::focusOutEvent(QFocusEvent* event) {
+    QPointer<ListBoxView> alive(this);
+    FlushPendingNotice();
+    if (alive) QListView::focusOutEvent(event);
+}
+
+void ListBoxView::hideEvent(QHideEvent* event) {
+    QPointer<ListBoxView> alive(this);
+    dragging_ = false;
+    FlushPendingNotice();
+    if (alive) QListView::hideEvent(event);
+}
+
+}  // namespace list_box

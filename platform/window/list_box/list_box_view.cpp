@@ -1,0 +1,211 @@
+#include "platform/window/list_box/list_box_view.h"
+
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include <QFocusEvent>
+#include <QItemSelection>
+#include <QPointer>
+#include <QScrollBar>
+
+#include "platform/window/list_box/entry_model.h"
+#include "platform/window/messages.h"
+#include "platform/window/styles.h"
+
+namespace list_box {
+namespace {
+
+std::unique_ptr<const EntryOrder> OrderFor(DWORD style) {
+    if ((style & LBS_SORT) == 0) return nullptr;
+    return std::make_unique<EntryOrder>(EntryOrder::LocaleNameFromEnvironment());
+}
+
+}  // namespace
+
+ListBoxView::ListBoxView(QWidget* parent, DWORD style, Notify notify)
+    : QListView(parent), style_(style), notify_(std::move(notify)), entries_(OrderFor(style)) {
+    model_ = new EntryModel(entries_, this);
+    setModel(model_);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ListBoxView::OnViewSelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { OnViewCurrentChanged(current); });
+    ApplyStyle();
+}
+
+ListBoxView::~ListBoxView() = default;
+
+bool ListBoxView::extended_selection() const { return (style_ & LBS_EXTENDEDSEL) != 0; }
+
+void ListBoxView::ApplyStyle() {
+    setUniformItemSizes(true);
+    setEditTriggers(NoEditTriggers);
+    setDragEnabled(false);
+    setAutoScroll(false);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(extended_selection() ? ExtendedSelection : SingleSelection);
+    setVerticalScrollMode(ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy((style_ & WS_TABSTOP) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    if ((style_ & WS_BORDER) != 0) {
+        setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
+    if ((style_ & WS_VSCROLL) == 0) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else if ((style_ & LBS_DISABLENOSCROLL) != 0) {
+        // Always shown, and disabled while everything fits.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        QScrollBar* bar = verticalScrollBar();
+        bar->setEnabled(false);
+        connect(bar, &QScrollBar::rangeChanged, bar, [bar](int min, int max) { bar->setEnabled(max > min); });
+    } else {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+}
+
+std::size_t ListBoxView::AddEntry(std::string text) {
+    const std::size_t index = entries_.Add(std::move(text));
+    // The view learns of the new entries once, when they are settled.
+    MarkViewStale(false);
+    return index;
+}
+
+void ListBoxView::ResetContent() {
+    syncing_ = true;
+    model_->BeginReset();
+    entries_.Clear();
+    selection_.Reset(0);
+    model_->EndReset();
+    syncing_ = false;
+    dragging_ = false;
+    notice_pending_ = false;
+    MarkViewStale(true);
+}
+
+void ListBoxView::Settle() {
+    if (!entries_.has_pending()) return;
+    syncing_ = true;
+    model_->BeginReset();
+    const std::vector<std::uint32_t> new_index_of_old = entries_.Settle();
+    selection_.Remap(new_index_of_old, entries_.settled_size());
+    model_->EndReset();
+    syncing_ = false;
+    // A reset empties Qt's selection model; it is filled again from the bits.
+    MarkViewStale(true);
+}
+
+void ListBoxView::SelectionChangedByProgram() { MarkViewStale(true); }
+
+void ListBoxView::SetCaret(int index, bool partly_visible_is_enough) {
+    selection_.caret = index;
+    MarkViewStale(false);
+    SyncView();
+    const QModelIndex item = model_->index(index);
+    const QRect rect = visualRect(item);
+    if (partly_visible_is_enough && rect.intersects(viewport()->rect())) return;
+    scrollTo(item, EnsureVisible);
+}
+
+int ListBoxView::TopIndex() {
+    Settle();
+    const QModelIndex top = indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+void ListBoxView::keyboardSearch(const QString&) {
+    // Typed text does not move through this list: its file entries all begin
+    // with a space. Keeping Qt's search away also keeps its selection
+    // changes away from the bits.
+}
+
+void ListBoxView::MarkViewStale(bool selection_changed) {
+    selection_stale_ = selection_stale_ || selection_changed;
+    caret_stale_ = true;
+    if (sync_posted_) return;
+    sync_posted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            sync_posted_ = false;
+            SyncView();
+        },
+        Qt::QueuedConnection);
+}
+
+void ListBoxView::SyncView() {
+    if (model_ == nullptr || syncing_) return;
+    Settle();
+    if (!selection_stale_ && !caret_stale_) return;
+    syncing_ = true;
+    QItemSelectionModel* view_selection = selectionModel();
+    if (selection_stale_) {
+        QItemSelection ranges;
+        selection_.ForEachRun([&](std::size_t first, std::size_t last) {
+            ranges.append(QItemSelectionRange(model_->index(static_cast<int>(first)),
+                                              model_->index(static_cast<int>(last))));
+        });
+        // Clearing first keeps both calls linear: Qt compares old and new
+        // selections range by range only when both are non-empty.
+        view_selection->select(QItemSelection(), QItemSelectionModel::Clear);
+        if (!ranges.isEmpty()) view_selection->select(ranges, QItemSelectionModel::Select);
+    }
+    const int caret = selection_.caret;
+    const QModelIndex current =
+        caret >= 0 && static_cast<std::size_t>(caret) < entries_.settled_size() ? model_->index(caret) : QModelIndex();
+    if (view_selection->currentIndex() != current) {
+        view_selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    }
+    selection_stale_ = false;
+    caret_stale_ = false;
+    syncing_ = false;
+}
+
+// Changes made through Qt itself, not through this class: an assistive
+// tool's select action, for one. They are the user's, so they are noticed.
+void ListBoxView::OnViewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (syncing_) return;
+    bool changed = false;
+    for (const QItemSelectionRange& range : deselected) {
+        changed |= selection_.SetRange(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()),
+                                       false);
+    }
+    for (const QItemSelectionRange& range : selected) {
+        changed |= selection_.SetRange(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()),
+                                       true);
+    }
+    if (changed) SendNotice(LBN_SELCHANGE);
+}
+
+void ListBoxView::OnViewCurrentChanged(const QModelIndex& current) {
+    if (syncing_) return;
+    selection_.caret = current.isValid() ? current.row() : Selection::none;
+}
+
+bool ListBoxView::event(QEvent* event) {
+    SyncView();
+    return QListView::event(event);
+}
+
+bool ListBoxView::viewportEvent(QEvent* event) {
+    SyncView();
+    return QListView::viewportEvent(event);
+}
+
+bool ListBoxView::SendNotice(WORD code) {
+    if ((style_ & LBS_NOTIFY) == 0 || !notify_) return true;
+    QPointer<ListBoxView> alive(this);
+    try {
+        notify_(code);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "list box: the handler of notice %u failed: %s\n", static_cast<unsigned>(code),
+                     error.what());
+    } catch (...) {
+        std::fprintf(stderr, "list box: the handler of notice %u failed\n", static_cast<unsigned>(code));
+    }
+    return !alive.isNull();
+}
+
+}  // namespace list_box

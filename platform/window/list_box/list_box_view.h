@@ -1,0 +1,101 @@
+// The list box widget: a QListView over the entry list, with the selection
+// kept in its own bit vector (Selection) and pushed to Qt's selection model
+// in one step before the next event is handled, so that painting and the
+// accessible items ("list item" objects with a selected state) follow it.
+// Qt's selection model is never the truth: it recomputes its whole selection
+// on each change, which would make 100,000 LB_SETSEL quadratic.
+//
+// The user's gestures are handled here, not by QAbstractItemView, so that
+// they behave as the platform's list box does (list_box_gestures.cpp).
+// Window thread only. Nothing here throws but std::bad_alloc.
+#pragma once
+
+#include <string>
+
+#include <QListView>
+
+#include "platform/window/list_box/entry_list.h"
+#include "platform/window/list_box/list_box.h"
+#include "platform/window/list_box/selection.h"
+
+namespace list_box {
+
+class EntryModel;
+
+class ListBoxView : public QListView {
+public:
+    ListBoxView(QWidget* parent, DWORD style, Notify notify);
+    ~ListBoxView() override;
+
+    bool extended_selection() const;
+    DWORD style() const { return style_; }
+
+    // Adds an entry; returns the index it takes.
+    std::size_t AddEntry(std::string text);
+    void ResetContent();
+    // Merges pending entries into the list; every read by index needs it.
+    void Settle();
+    std::size_t count() const { return entries_.size(); }
+    // Settled reads and changes; call Settle first.
+    const std::string& text(std::size_t index) const { return entries_.text(index); }
+    Selection& selection() { return selection_; }
+    // After a change of the selection that is not the user's: no notice.
+    void SelectionChangedByProgram();
+    void SetCaret(int index, bool partly_visible_is_enough);
+    int TopIndex();
+
+    void keyboardSearch(const QString& search) override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void ApplyStyle();
+    void MarkViewStale(bool selection_changed);
+    void SyncView();
+    void OnViewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void OnViewCurrentChanged(const QModelIndex& current);
+
+    // Gestures (list_box_gestures.cpp).
+    int RowAt(const QPoint& position) const;
+    int RowForDrag(const QPoint& position) const;
+    int RowsPerPage() const;
+    bool Click(int row, bool shift, bool ctrl);
+    void DragTo(int row);
+    bool MoveCaret(int target, bool shift, bool ctrl);
+    bool Space(bool shift, bool ctrl);
+    void ScrollToCaret();
+    // Brings the view in step and sends LBN_SELCHANGE if changed; false if
+    // the control was destroyed by the notice's handler.
+    bool FinishGesture(bool changed);
+    bool FlushPendingNotice();
+    bool SendNotice(WORD code);
+
+    DWORD style_;
+    Notify notify_;
+    EntryList entries_;
+    Selection selection_;
+    EntryModel* model_ = nullptr;
+
+    bool selection_stale_ = false;
+    bool caret_stale_ = false;
+    bool sync_posted_ = false;
+    bool syncing_ = false;
+
+    bool dragging_ = false;
+    bool drag_sets_range_only_ = true;
+    bool drag_state_ = true;
+    bool press_since_release_ = false;
+    bool notice_pending_ = false;
+};
+
+}  // namespace list_box

@@ -1,0 +1,13 @@
+// The list box tests run on Qt's offscreen platform, with no window system
+// of the program around the control.
+#include <cstdlib>
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -13,6 +13,7 @@ ListFixture::ListFixture(DWORD style, int width, int height) {
         notices.order.push_back(code);
         if (code == LBN_SELCHANGE) ++notices.selchange;
         if (code == LBN_DBLCLK) ++notices.dblclk;
+        if (on_notice) on_notice(code);
     });
     list->setGeometry(10, 10, width, height);
     parent->show();

@@ -2,6 +2,7 @@
 // records the keys the list leaves to it, with every notice counted.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ public:
     std::unique_ptr<KeyRecorder> parent = std::make_unique<KeyRecorder>();
     QWidget* list = nullptr;
     Notices notices;
+    // Called with every notice after it is counted, as the dialog's handler would be.
+    std::function<void(WORD)> on_notice;
 };
 
 }  // namespace list_box_test

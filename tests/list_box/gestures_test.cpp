@@ -1,0 +1,187 @@
+// The user's gestures, each with the selection, the caret and the notices it
+// leaves, on a list of ten file entries " 0" to " 9".
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "list_fixture.h"
+
+namespace list_box_test {
+namespace {
+
+using Indices = std::vector<int>;
+constexpr auto shift = Qt::ShiftModifier;
+constexpr auto ctrl = Qt::ControlModifier;
+
+struct GestureCase {
+    const char* name;
+    std::function<void(const ListFixture&)> act;
+    Indices selected;
+    int caret;
+    int selchange;
+};
+
+std::vector<std::string> TenEntries() {
+    std::vector<std::string> texts;
+    for (int i = 9; i >= 0; --i) texts.push_back(" " + std::to_string(i));
+    return texts;
+}
+
+void Drag(const ListFixture& list, int from, int to) {
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.RowCentre(from));
+    QMouseEvent move(QEvent::MouseMove, QPointF(list.RowCentre(to)), list.viewport()->mapToGlobal(QPointF(list.RowCentre(to))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.RowCentre(to));
+}
+
+const GestureCase gesture_cases[] = {
+    {"Click", [](auto& l) { l.Click(3); }, {3}, 3, 1},
+    {"ClickOnTheOneSelectedChangesNothing", [](auto& l) { l.Click(3); l.Click(3); }, {3}, 3, 1},
+    {"ClickReplaces", [](auto& l) { l.Click(3); l.Click(6); }, {6}, 6, 2},
+    {"ShiftClickDown", [](auto& l) { l.Click(2); l.Click(5, shift); }, {2, 3, 4, 5}, 5, 2},
+    {"ShiftClickUp", [](auto& l) { l.Click(5); l.Click(2, shift); }, {2, 3, 4, 5}, 2, 2},
+    {"ShiftClickKeepsTheAnchor", [](auto& l) { l.Click(2); l.Click(4, shift); l.Click(1, shift); }, {1, 2}, 1, 3},
+    {"CtrlClickToggles", [](auto& l) { l.Click(1); l.Click(3, ctrl); l.Click(1, ctrl); }, {3}, 1, 3},
+    {"ShiftClickFromACtrlClick", [](auto& l) { l.Click(1); l.Click(4, ctrl); l.Click(6, shift); }, {4, 5, 6}, 6, 3},
+    {"CtrlShiftClickAddsARange",
+     [](auto& l) { l.Click(1); l.Click(4, ctrl); l.Click(6, ctrl | shift); }, {1, 4, 5, 6}, 6, 3},
+    {"Drag", [](auto& l) { Drag(l, 1, 4); }, {1, 2, 3, 4}, 4, 1},
+    {"Down", [](auto& l) { l.Click(2); l.Key(Qt::Key_Down); }, {3}, 3, 2},
+    {"UpAtTheTopChangesNothing", [](auto& l) { l.Click(0); l.Key(Qt::Key_Up); }, {0}, 0, 1},
+    {"RightAndLeftAsDownAndUp", [](auto& l) { l.Click(2); l.Key(Qt::Key_Right); l.Key(Qt::Key_Right); l.Key(Qt::Key_Left); }, {3}, 3, 4},
+    {"ShiftDown", [](auto& l) { l.Click(2); l.Key(Qt::Key_Down, shift); l.Key(Qt::Key_Down, shift); }, {2, 3, 4}, 4, 3},
+    {"ShiftUpPastTheAnchor",
+     [](auto& l) { l.Click(5); l.Key(Qt::Key_Down, shift); l.Key(Qt::Key_Up, shift); l.Key(Qt::Key_Up, shift); },
+     {4, 5}, 4, 4},
+    {"CtrlDownMovesOnlyTheCaret", [](auto& l) { l.Click(2); l.Key(Qt::Key_Down, ctrl); l.Key(Qt::Key_Down, ctrl); }, {2}, 4, 1},
+    {"CtrlSpaceTogglesTheCaretsEntry",
+     [](auto& l) { l.Click(2); l.Key(Qt::Key_Down, ctrl); l.Key(Qt::Key_Down, ctrl); l.Key(Qt::Key_Space, ctrl); },
+     {2, 4}, 4, 2},
+    {"CtrlSpaceTwiceUndoes",
+     [](auto& l) { l.Click(2); l.Key(Qt::Key_Space, ctrl); l.Key(Qt::Key_Space, ctrl); }, {2}, 2, 3},
+    {"SpaceSelectsTheCaretsEntryAlone", [](auto& l) { l.Click(2); l.Key(Qt::Key_Down, ctrl); l.Key(Qt::Key_Space); }, {3}, 3, 2},
+    {"ShiftDownFromTheNewAnchorAfterCtrlSpace",
+     [](auto& l) { l.Click(1); l.Key(Qt::Key_Down, ctrl); l.Key(Qt::Key_Down, ctrl); l.Key(Qt::Key_Space, ctrl);
+                   l.Key(Qt::Key_Down, shift); },
+     {3, 4}, 4, 3},
+    {"End", [](auto& l) { l.Click(5); l.Key(Qt::Key_End); }, {9}, 9, 2},
+    {"ShiftHome", [](auto& l) { l.Click(5); l.Key(Qt::Key_End); l.Key(Qt::Key_Home, shift); }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0, 3},
+    {"KeysOnAListWithoutCaretStartAtTheTop", [](auto& l) { l.Key(Qt::Key_Down); }, {0}, 0, 1},
+};
+
+class Gestures : public ::testing::TestWithParam<GestureCase> {};
+
+TEST_P(Gestures, LeaveSelectionCaretAndNotices) {
+    const GestureCase& gesture = GetParam();
+    ListFixture list;
+    list.AddAll(TenEntries());
+    gesture.act(list);
+    EXPECT_EQ(list.Selected(), gesture.selected);
+    EXPECT_EQ(list.Caret(), gesture.caret);
+    EXPECT_EQ(list.notices.selchange, gesture.selchange);
+    EXPECT_EQ(list.notices.dblclk, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListBox, Gestures, ::testing::ValuesIn(gesture_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ListBoxGestures, PageKeysMoveByAPageAndShiftExtends) {
+    ListFixture list;
+    std::vector<std::string> texts;
+    for (int i = 10; i < 60; ++i) texts.push_back(" " + std::to_string(i));
+    list.AddAll(texts);
+    list.Click(0);
+    list.Key(Qt::Key_PageDown);
+    const int page_down = list.Caret();
+    EXPECT_GE(page_down, 2);
+    EXPECT_EQ(list.Selected(), (Indices{page_down}));
+    list.Key(Qt::Key_PageDown, shift);
+    const int second = list.Caret();
+    EXPECT_EQ(second, 2 * page_down);
+    EXPECT_EQ(list.Selected().size(), static_cast<std::size_t>(page_down + 1));
+    EXPECT_EQ(list.Selected().front(), page_down);
+    list.Key(Qt::Key_PageUp);
+    EXPECT_EQ(list.Selected(), (Indices{page_down}));
+    EXPECT_GT(list.Send(LB_GETTOPINDEX), -1);
+    EXPECT_EQ(list.notices.selchange, 4);
+}
+
+TEST(ListBoxGestures, DoubleClickSelectsThenSendsDblClk) {
+    ListFixture list;
+    list.AddAll(TenEntries());
+    list.DoubleClick(3);
+    EXPECT_EQ(list.Selected(), (Indices{3}));
+    EXPECT_EQ(list.Caret(), 3);
+    EXPECT_EQ(list.notices.order, (std::vector<WORD>{LBN_SELCHANGE, LBN_DBLCLK}));
+}
+
+TEST(ListBoxGestures, DoubleClickOnTheEmptySpaceBelowTheEntriesSendsNothing) {
+    ListFixture list(main_list_style, 200, 300);
+    list.AddAll({" a", " b"});
+    const QPoint below(20, list.viewport()->height() - 5);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, below);
+    QMouseEvent double_click(QEvent::MouseButtonDblClick, QPointF(below), list.viewport()->mapToGlobal(QPointF(below)),
+                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &double_click);
+    EXPECT_TRUE(list.notices.order.empty());
+    EXPECT_TRUE(list.Selected().empty());
+}
+
+TEST(ListBoxGestures, KeysTheListDoesNotUseGoToTheDialog) {
+    ListFixture list;
+    list.AddAll(TenEntries());
+    list.Click(2);
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_A}) list.Key(key);
+    EXPECT_EQ(list.parent->keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_A}));
+    EXPECT_EQ(list.Selected(), (Indices{2}));
+    EXPECT_EQ(list.notices.selchange, 1);
+}
+
+// The main window answers each notice by deselecting the directory entries,
+// from within the notice: that must hold, and send no further notice.
+TEST(ListBoxGestures, TheNoticesHandlerMayChangeTheSelection) {
+    ListFixture list;
+    list.AddAll({" a", " b", "[..]", "[sub]"});
+    list.on_notice = [&list](WORD code) {
+        if (code != LBN_SELCHANGE) return;
+        std::vector<int> selected(1024);
+        const auto count = list.Send(LB_GETSELITEMS, 1024, reinterpret_cast<LPARAM>(selected.data()));
+        for (LRESULT i = 0; i < count; ++i) {
+            const int index = selected[static_cast<std::size_t>(i)];
+            char text[MAX_PATH];
+            list.Send(LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+            if (text[0] == '[') list.Send(LB_SETSEL, FALSE, index);
+        }
+    };
+    list.Click(0);
+    list.Click(3, shift);
+    EXPECT_EQ(list.Selected(), (Indices{0, 1}));
+    // Each range gesture takes the directory entries in again, and its
+    // one notice lets the handler drop them again.
+    list.Key(Qt::Key_Down, shift);
+    list.Key(Qt::Key_Up, shift);
+    EXPECT_EQ(list.Selected(), (Indices{0, 1}));
+    EXPECT_EQ(list.Caret(), 2);
+    EXPECT_EQ(list.notices.selchange, 4);
+}
+
+TEST(ListBoxGestures, SingleSelectionListAnswersEveryGestureAsThePlainOne) {
+    ListFixture list(main_list_style & ~LBS_EXTENDEDSEL);
+    list.AddAll(TenEntries());
+    list.Click(2);
+    list.Click(5, shift);
+    list.Click(7, ctrl);
+    EXPECT_EQ(list.Send(LB_GETCURSEL), 7);
+    EXPECT_EQ(list.Send(LB_GETSEL, 7), 1);
+    EXPECT_EQ(list.Send(LB_GETSEL, 2), 0);
+    EXPECT_EQ(list.Send(LB_SETSEL, TRUE, 1), LB_ERR);
+    EXPECT_EQ(list.notices.selchange, 3);
+}
+
+}  // namespace
+}  // namespace list_box_test

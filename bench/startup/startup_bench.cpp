@@ -9,6 +9,7 @@
 // Without programs it measures the minimal Qt dialog built beside it against
 // the morvane program of the same build.
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -129,8 +130,8 @@ void RunPlatform(const char* platform, const Options& options, Measure measure) 
     for (size_t p = 0; p < count; ++p) {
         const std::string name = BaseName(options.programs[p]);
         if (samples[p].empty()) {
-            std::printf("%-10s %-16s never showed a painted window within %d s (%d runs)\n", platform, name.c_str(),
-                        show_timeout_ms / 1000, failures[p]);
+            std::printf("%-10s %-16s showed no painted window in any run (it ended, or %d s passed)\n", platform,
+                        name.c_str(), show_timeout_ms / 1000);
             continue;
         }
         std::vector<double> ms, mib;
@@ -147,7 +148,7 @@ void RunPlatform(const char* platform, const Options& options, Measure measure) 
         std::printf("%-10s %-16s %8.1f %8.1f %8.1f %9.1f", platform, name.c_str(), median_ms,
                     *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), median_mib);
         if (p > 0 && base_ms > 0) std::printf("   %5.2fx %5.2fx", median_ms / base_ms, median_mib / base_mib);
-        if (failures[p] > 0) std::printf("   (%d runs failed)", failures[p]);
+        if (failures[p] > 0) std::printf("   (failed %d of %d runs)", failures[p], options.runs);
         std::printf("\n");
     }
 }
@@ -185,7 +186,9 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> present;
     for (const std::string& program : options.programs) {
-        if (access(program.c_str(), X_OK) == 0) present.push_back(program);
+        // Absolute, since the programs run in another directory.
+        char resolved[PATH_MAX];
+        if (realpath(program.c_str(), resolved) != nullptr && access(resolved, X_OK) == 0) present.emplace_back(resolved);
         else std::printf("skipped: %s is not there (not built?)\n", program.c_str());
     }
     options.programs = present;

@@ -41,7 +41,11 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     Registry* windows = Windows();
     Window* dialog = windows != nullptr ? windows->FindByWidget(static_cast<QWidget*>(watched)->window()) : nullptr;
     if (dialog == nullptr || dialog->kind != Kind::Dialog) return false;
-    if (!dialog->enabled) return true;
+    if (!dialog->enabled) {
+        // A close request left accepted would close the window all the same.
+        event->ignore();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (key.key() == Qt::Key_F1) {

@@ -1,0 +1,137 @@
+// Dialogs as the template describes them: font, client size, where each
+// control sits, what it shows, and the kind of window it is.
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+
+#include "tests/window/dialog_fixture.h"
+
+namespace window_test {
+namespace {
+
+// VL PGothic at 9 points (12 px at 96 dpi): the 52 letters are 366 px wide,
+// 7 px each rounded, and the font is 12 px high. So a dialog unit is
+// 7/4 px across and 12/8 px down.
+constexpr int kBaseX = 7;
+constexpr int kBaseY = 12;
+constexpr int PxX(int dlu) { return dlu * kBaseX / 4; }
+constexpr int PxY(int dlu) { return dlu * kBaseY / 8; }
+
+using WindowTest = DialogTest;
+
+TEST_F(WindowTest, UsesTheJapaneseGothicThatStandsInForTheTemplateFont) {
+    EXPECT_EQ(QFontInfo(WidgetOf(dialog_)->font()).family(), "VL PGothic");
+    EXPECT_EQ(QFontInfo(Item(IDOK)->font()).family(), "VL PGothic");
+}
+
+TEST_F(WindowTest, ClientSizeAndControlRectanglesComeFromTheTemplate) {
+    RECT client;
+    ASSERT_TRUE(GetClientRect(dialog_, &client));
+    EXPECT_EQ(client.right, PxX(210));
+    EXPECT_EQ(client.bottom, PxY(60));
+    for (const ControlTemplate& control : kControls) {
+        SCOPED_TRACE(control.id);
+        EXPECT_EQ(Item(control.id)->geometry(),
+                  QRect(PxX(control.x), PxY(control.y), PxX(control.cx), PxY(control.cy)));
+    }
+}
+
+TEST_F(WindowTest, ShowsTheCaptionAndTheTexts) {
+    EXPECT_EQ(WidgetOf(dialog_)->windowTitle(), "テスト");
+    EXPECT_EQ(static_cast<QPushButton*>(Item(IDCANCEL))->text(), "終了(&X)");
+    struct Row {
+        int id;
+        const char* shown;
+    };
+    // Without SS_NOPREFIX "&&" shows one "&" and a lone "&" marks a letter;
+    // with it, the text is shown as it stands.
+    const Row rows[] = {{kNoPrefix, "A&&B &C"}, {kPrefix, "A&B C"}, {kSunken, "ﾍﾙﾌﾟ"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        auto* label = static_cast<QLabel*>(Item(row.id));
+        // What the label paints, mnemonics resolved as Qt draws them.
+        const QString drawn = label->buddy() != nullptr ? QString(label->text()).replace("&&", "\x01").remove('&').replace("\x01", "&")
+                                                       : label->text();
+        EXPECT_EQ(drawn, QString::fromUtf8(row.shown));
+    }
+}
+
+TEST_F(WindowTest, SunkenStaticsHaveASunkenFrame) {
+    EXPECT_EQ(static_cast<QLabel*>(Item(kSunken))->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(static_cast<QLabel*>(Item(kPrefix))->frameShape(), QFrame::NoFrame);
+}
+
+TEST_F(WindowTest, WindowTextsAreKeptByteForByte) {
+    const char bytes[] = "\x83\x65\x83\x58\x83\x67.wav";  // CP932, not UTF-8
+    ASSERT_TRUE(SetWindowTextA(GetDlgItem(dialog_, kSunken), bytes));
+    char back[64];
+    EXPECT_EQ(GetWindowTextA(GetDlgItem(dialog_, kSunken), back, sizeof back), 10);
+    EXPECT_STREQ(back, bytes);
+    EXPECT_EQ(GetWindowTextA(GetDlgItem(dialog_, kSunken), back, 4), 3);
+    EXPECT_STREQ(back, "\x83\x65\x83");
+}
+
+TEST_F(WindowTest, AnUnownedDialogIsAFixedSizeApplicationWindowWithOnlyACloseBox) {
+    const Qt::WindowFlags flags = WidgetOf(dialog_)->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(WidgetOf(dialog_)->minimumSize(), WidgetOf(dialog_)->maximumSize());
+}
+
+TEST_F(WindowTest, AnOwnedDialogIsADialogOverItsOwner) {
+    Recorder owned_recorder;
+    HWND owned = owned_recorder.Create(TestTemplate(), dialog_);
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(GetParent(owned), dialog_);
+    EXPECT_EQ(WidgetOf(owned)->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_EQ(WidgetOf(owned)->parentWidget(), WidgetOf(dialog_));
+    DestroyWindow(owned);
+}
+
+TEST_F(WindowTest, InitDialogNamesTheFirstTabStopWhichTakesTheFocus) {
+    ASSERT_FALSE(recorder_.seen.empty());
+    EXPECT_EQ(recorder_.seen.front().message, WM_INITDIALOG);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog_, IDOK));
+    EXPECT_EQ(GetActiveWindow(), dialog_);
+}
+
+TEST_F(WindowTest, TabVisitsTheTabStopsInTemplateOrder) {
+    const int order[] = {kSecond, IDCANCEL, IDOK};
+    for (int id : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);
+    }
+}
+
+TEST(WindowHandles, AreNeverReusedAndDieWithTheirWindow) {
+    Recorder recorder;
+    HWND first = recorder.Create(TestTemplate());
+    HWND first_button = GetDlgItem(first, IDOK);
+    ASSERT_TRUE(IsWindow(first));
+    ASSERT_TRUE(DestroyWindow(first));
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_FALSE(IsWindow(first_button));
+    EXPECT_EQ(recorder.Of(WM_DESTROY).size(), 1u);
+    HWND second = recorder.Create(TestTemplate());
+    EXPECT_NE(second, first);
+    EXPECT_NE(GetDlgItem(second, IDOK), first_button);
+    DestroyWindow(second);
+}
+
+TEST(WindowDisplay, WithNoDisplayTheWindowSystemSaysNoAndPrintsNothing) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + WINDOW_NO_DISPLAY + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string printed;
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) printed += chunk;
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(printed, "");
+}
+
+}  // namespace
+}  // namespace window_test

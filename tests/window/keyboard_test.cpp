@@ -1,0 +1,114 @@
+// The dialog keys: Enter, Space, Esc, mnemonics with and without Alt, F1,
+// and the close box, as the commands the procedure receives.
+#include <QLabel>
+
+#include "tests/window/dialog_fixture.h"
+
+namespace window_test {
+namespace {
+
+// Mnemonics click the button after a short animation.
+constexpr int kMnemonicClickMs = 300;
+
+struct KeyCase {
+    const char* name;
+    int focus;  // control id
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Seen expected;
+};
+
+class DialogKeys : public DialogTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(DialogKeys, SendTheCommandOfTheButtonTheyPress) {
+    const KeyCase& row = GetParam();
+    SetFocus(GetDlgItem(dialog_, row.focus));
+    ASSERT_EQ(GetDlgCtrlID(GetFocus()), row.focus);
+    recorder_.seen.clear();
+    QTest::keyClick(QApplication::focusWidget(), row.key, row.modifiers);
+    QTest::qWait(kMnemonicClickMs);
+    EXPECT_EQ(recorder_.Of(WM_COMMAND), std::vector<Seen>{row.expected});
+}
+
+const Seen kOk{WM_COMMAND, IDOK, BN_CLICKED};
+const Seen kCancel{WM_COMMAND, IDCANCEL, BN_CLICKED};
+const Seen kSecondClicked{WM_COMMAND, kSecond, BN_CLICKED};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogKeys,
+    testing::Values(KeyCase{"EnterPressesTheDefaultButton", IDOK, Qt::Key_Return, {}, kOk},
+                    KeyCase{"EnterPressesTheFocusedPushButtonInstead", kSecond, Qt::Key_Return, {}, kSecondClicked},
+                    KeyCase{"KeypadEnterToo", kSecond, Qt::Key_Enter, Qt::KeypadModifier, kSecondClicked},
+                    KeyCase{"SpacePressesTheFocusedButton", kSecond, Qt::Key_Space, {}, kSecondClicked},
+                    KeyCase{"EscIsCancel", kSecond, Qt::Key_Escape, {}, kCancel},
+                    KeyCase{"AltMnemonic", IDOK, Qt::Key_S, Qt::AltModifier, kSecondClicked},
+                    KeyCase{"PlainLetterMnemonic", IDOK, Qt::Key_S, {}, kSecondClicked},
+                    KeyCase{"MnemonicOfAJapaneseCaption", IDOK, Qt::Key_X, Qt::AltModifier, kCancel}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, EscSendsCancelWithNoControlHandle) {
+    bool seen_zero = false;
+    recorder_.on_message = [&](HWND, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL) seen_zero = lparam == 0;
+        return false;
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(seen_zero);
+}
+
+TEST_F(DialogTest, AButtonClickCarriesTheButtonHandle) {
+    LPARAM from = 0;
+    recorder_.on_message = [&](HWND, UINT message, WPARAM, LPARAM lparam) {
+        if (message == WM_COMMAND) from = lparam;
+        return false;
+    };
+    QTest::mouseClick(Item(kSecond), Qt::LeftButton);
+    EXPECT_EQ(reinterpret_cast<HWND>(from), GetDlgItem(dialog_, kSecond));
+}
+
+TEST_F(DialogTest, AStaticMnemonicFocusesTheControlAfterIt) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kSecond);
+    EXPECT_TRUE(recorder_.Of(WM_COMMAND).empty());
+}
+
+TEST_F(DialogTest, F1AsksTheWindowForHelpWhateverModifiersAreHeld) {
+    const Qt::KeyboardModifiers held[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier};
+    std::vector<SHORT> shift_state;
+    recorder_.on_message = [&](HWND, UINT message, WPARAM, LPARAM) {
+        if (message == WM_HELP) shift_state.push_back(GetKeyState(VK_SHIFT));
+        return false;
+    };
+    for (Qt::KeyboardModifiers modifiers : held) QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, modifiers);
+    EXPECT_EQ(recorder_.Of(WM_HELP).size(), 4u);
+    // The procedure reads the modifiers of the key being handled.
+    EXPECT_EQ(shift_state, (std::vector<SHORT>{0, static_cast<SHORT>(0x8000), 0, 0}));
+}
+
+TEST_F(DialogTest, TheCloseBoxAsksTheProgramWhichEndsTheRunWithCancel) {
+    recorder_.seen.clear();
+    QWidget* window = WidgetOf(dialog_);
+    window->close();
+    // The close event itself is refused: only the program ends a dialog.
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(recorder_.seen, (std::vector<Seen>{{WM_SYSCOMMAND, static_cast<int>(SC_CLOSE), 0},
+                                                 {WM_CLOSE, 0, 0},
+                                                 {WM_COMMAND, IDCANCEL, BN_CLICKED}}));
+}
+
+TEST_F(DialogTest, ADisabledDialogTakesNoKeysButKeepsItsLook) {
+    ASSERT_FALSE(EnableWindow(dialog_, FALSE));
+    EXPECT_FALSE(IsWindowEnabled(dialog_));
+    EXPECT_TRUE(Item(IDOK)->isEnabled());
+    recorder_.seen.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    WidgetOf(dialog_)->close();
+    EXPECT_TRUE(recorder_.seen.empty());
+    EXPECT_TRUE(EnableWindow(dialog_, TRUE));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(recorder_.Of(WM_COMMAND), std::vector<Seen>{kOk});
+}
+
+}  // namespace
+}  // namespace window_test

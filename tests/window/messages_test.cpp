@@ -1,0 +1,127 @@
+// Modal runs, posted messages from other threads, and message boxes.
+#include <thread>
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include "platform/window/message_box.h"
+#include "tests/window/dialog_fixture.h"
+
+namespace window_test {
+namespace {
+
+constexpr UINT kFromThread = WM_USER + 1;
+constexpr UINT kShowBox = WM_USER + 2;
+constexpr UINT kDuringBox = WM_USER + 3;
+constexpr int kWaitMs = 5000;
+
+QMessageBox* OpenBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+
+void PostFromAnotherThread(HWND window, UINT message) {
+    std::thread poster([=] { PostMessageA(window, message, 7, 8); });
+    poster.join();
+}
+
+using ModalTest = DialogTest;
+
+TEST_F(ModalTest, AMessagePostedFromAnotherThreadArrivesOnTheWindowThread) {
+    std::thread::id arrived_on;
+    WPARAM wparam = 0;
+    recorder_.on_message = [&](HWND window, UINT message, WPARAM w, LPARAM) {
+        if (message != kFromThread) return false;
+        arrived_on = std::this_thread::get_id();
+        wparam = w;
+        EndModalLoop(window, 42);
+        return true;
+    };
+    QTimer::singleShot(0, [this] { PostFromAnotherThread(dialog_, kFromThread); });
+    QTimer::singleShot(kWaitMs, [this] { EndModalLoop(dialog_, -2); });
+    EXPECT_EQ(RunModalLoop(dialog_), 42);
+    EXPECT_EQ(arrived_on, std::this_thread::get_id());
+    EXPECT_EQ(wparam, 7u);
+}
+
+TEST_F(ModalTest, AnEndBeforeTheRunStartsEndsItAtOnce) {
+    EndModalLoop(dialog_, IDOK);
+    EXPECT_EQ(RunModalLoop(dialog_), IDOK);
+}
+
+TEST_F(ModalTest, TheCloseBoxEndsTheModalRunWithCancel) {
+    QTimer::singleShot(0, [this] { WidgetOf(dialog_)->close(); });
+    EXPECT_EQ(RunModalLoop(dialog_), IDCANCEL);
+}
+
+// The box shows its text, caption and icon over its disabled owner, and
+// messages posted meanwhile still reach their window.
+TEST_F(ModalTest, PostedMessagesArriveWhileAMessageBoxIsOpen) {
+    struct DuringBox {
+        bool arrived = false;
+        BOOL owner_enabled = TRUE;
+        QString text, caption;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QWidget* box_owner = nullptr;
+    } during;
+    int box_result = 0;
+    recorder_.on_message = [&](HWND window, UINT message, WPARAM, LPARAM) {
+        if (message == kShowBox) {
+            QTimer::singleShot(0, [window] { PostFromAnotherThread(window, kDuringBox); });
+            box_result = MessageBoxA(window, "ﾍﾙﾌﾟの起動に失敗しました。", "morvane", MB_OK | MB_ICONEXCLAMATION);
+            EndModalLoop(window, 1);
+            return true;
+        }
+        if (message == kDuringBox) {
+            QMessageBox* box = OpenBox();
+            during.arrived = box != nullptr;
+            if (box == nullptr) return true;
+            during.owner_enabled = IsWindowEnabled(window);
+            during.text = box->text();
+            during.caption = box->windowTitle();
+            during.icon = box->icon();
+            during.box_owner = box->parentWidget();
+            box->accept();
+            return true;
+        }
+        return false;
+    };
+    PostMessageA(dialog_, kShowBox, 0, 0);
+    QTimer::singleShot(kWaitMs, [this] {
+        if (QMessageBox* box = OpenBox()) box->accept();
+        EndModalLoop(dialog_, -2);
+    });
+    ASSERT_EQ(RunModalLoop(dialog_), 1);
+    ASSERT_TRUE(during.arrived);
+    EXPECT_EQ(box_result, IDOK);
+    EXPECT_EQ(during.text, "ﾍﾙﾌﾟの起動に失敗しました。");
+    EXPECT_EQ(during.caption, "morvane");
+    EXPECT_EQ(during.icon, QMessageBox::Warning);
+    EXPECT_EQ(during.box_owner, WidgetOf(dialog_));
+    EXPECT_FALSE(during.owner_enabled);
+    EXPECT_TRUE(IsWindowEnabled(dialog_));
+}
+
+TEST_F(ModalTest, AMessageBoxHasOneOkButtonAndLeavesADisabledOwnerDisabled) {
+    EnableWindow(dialog_, FALSE);
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+        if (QMessageBox* box = OpenBox()) {
+            buttons = static_cast<int>(box->buttons().size());
+            box->accept();
+        }
+    });
+    EXPECT_EQ(MessageBoxA(dialog_, "text", "caption", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_FALSE(IsWindowEnabled(dialog_));
+}
+
+TEST(PostedMessages, ForADestroyedWindowAreDropped) {
+    Recorder recorder;
+    HWND window = recorder.Create(TestTemplate());
+    ASSERT_TRUE(PostMessageA(window, kFromThread, 0, 0));
+    DestroyWindow(window);
+    QTest::qWait(50);
+    EXPECT_TRUE(recorder.Of(kFromThread).empty());
+    EXPECT_FALSE(PostMessageA(window, kFromThread, 0, 0));
+}
+
+}  // namespace
+}  // namespace window_test

@@ -1,0 +1,97 @@
+// The system menu each dialog keeps: its items, how it opens, and what a
+// choice sends.
+#include <QMenu>
+#include <QTimer>
+
+#include "platform/window/menu.h"
+#include "tests/window/dialog_fixture.h"
+
+namespace window_test {
+namespace {
+
+constexpr UINT kAbout = 0x10;
+const char kAboutText[] = "ﾊﾞｰｼﾞｮﾝ情報(mv) (&A)...";
+constexpr int kMenuWaitMs = 200;
+
+std::string ItemText(HMENU menu, int position) {
+    char text[128];
+    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+class SystemMenuTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        menu_ = GetSystemMenu(dialog_, FALSE);
+        ASSERT_NE(menu_, nullptr);
+        ASSERT_TRUE(AppendMenuA(menu_, MF_SEPARATOR, 0, nullptr));
+        ASSERT_TRUE(AppendMenuA(menu_, MF_STRING, kAbout, kAboutText));
+    }
+
+    // Once the menu is up, notes its entries and clicks the one at position;
+    // a position of -1 closes it unchosen.
+    void ChooseWhenOpen(int position) {
+        QTimer::singleShot(kMenuWaitMs, [this, position] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (popup == nullptr) return;
+            for (QAction* action : popup->actions()) shown_.push_back(action->isSeparator() ? "-" : action->text());
+            if (position < 0) popup->close();
+            else QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(popup->actions()[position]).center());
+        });
+    }
+
+    HMENU menu_ = nullptr;
+    QStringList shown_;
+};
+
+TEST_F(SystemMenuTest, HoldsMoveAndCloseThenWhatTheProgramAppends) {
+    ASSERT_EQ(GetMenuItemCount(menu_), 4);
+    const UINT ids[] = {SC_MOVE, SC_CLOSE, 0, kAbout};
+    const std::string texts[] = {"移動(&M)", "閉じる(&C)", "", kAboutText};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(GetMenuItemID(menu_, i), ids[i]);
+        EXPECT_EQ(ItemText(menu_, i), texts[i]);
+    }
+    EXPECT_EQ(GetSystemMenu(dialog_, FALSE), menu_);
+}
+
+TEST_F(SystemMenuTest, ARightClickOutsideTheControlsOpensItAndCloseEndsTheDialog) {
+    ChooseWhenOpen(1);
+    const QWidget* window = WidgetOf(dialog_);
+    recorder_.seen.clear();
+    // Through the window, as the desktop delivers it, so that Qt makes a
+    // context-menu request of the press.
+    QTest::mouseClick(WidgetOf(dialog_)->windowHandle(), Qt::RightButton, {}, QPoint(4, window->height() - 4));
+    QTest::qWait(kMenuWaitMs * 2);
+    EXPECT_EQ(shown_, (QStringList{"移動(&M)", "閉じる(&C)", "-", QString::fromUtf8(kAboutText)}));
+    EXPECT_EQ(recorder_.seen, (std::vector<Seen>{{WM_SYSCOMMAND, static_cast<int>(SC_CLOSE), 0},
+                                                 {WM_CLOSE, 0, 0},
+                                                 {WM_COMMAND, IDCANCEL, BN_CLICKED}}));
+}
+
+TEST_F(SystemMenuTest, ARightClickOnAControlDoesNotOpenIt) {
+    ChooseWhenOpen(-1);
+    QTest::mouseClick(WidgetOf(dialog_)->windowHandle(), Qt::RightButton, {}, Item(kSecond)->geometry().center());
+    QTest::qWait(kMenuWaitMs * 2);
+    EXPECT_TRUE(shown_.isEmpty());
+}
+
+TEST_F(SystemMenuTest, AltSpaceOpensItAndAChoiceArrivesAsASystemCommand) {
+    ChooseWhenOpen(3);
+    recorder_.seen.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
+    QTest::qWait(kMenuWaitMs * 2);
+    EXPECT_EQ(shown_.size(), 4);
+    EXPECT_EQ(recorder_.Of(WM_SYSCOMMAND), (std::vector<Seen>{{WM_SYSCOMMAND, static_cast<int>(SC_KEYMENU), 0},
+                                                              {WM_SYSCOMMAND, static_cast<int>(kAbout), 0}}));
+    EXPECT_TRUE(recorder_.Of(WM_COMMAND).empty());
+}
+
+TEST_F(SystemMenuTest, RevertingGivesBackMoveAndClose) {
+    EXPECT_EQ(GetSystemMenu(dialog_, TRUE), nullptr);
+    EXPECT_EQ(GetMenuItemCount(GetSystemMenu(dialog_, FALSE)), 2);
+}
+
+}  // namespace
+}  // namespace window_test

@@ -1,0 +1,161 @@
+#include "platform/media/device.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace media {
+
+namespace {
+
+constexpr std::size_t decode_block_frames = 2048;
+constexpr std::size_t min_lead_frames = 4096;
+
+}  // namespace
+
+struct Device::Run {
+    std::shared_ptr<Stream> stream;
+    std::unique_ptr<Converter> converter;
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+    FrameFormat out;
+    std::atomic<bool> cancelled{false};
+    std::thread thread;
+
+    bool Stopped() const {
+        return cancelled.load(std::memory_order_acquire) || stream->cut.load(std::memory_order_acquire);
+    }
+};
+
+Device::Device(MCIDEVICEID id, std::unique_ptr<WaveFile> file, SharedOutput& output,
+               const std::atomic<NoticeSink*>& sink)
+    : id_(id), file_(std::move(file)), output_(output), sink_(sink) {}
+
+Device::~Device() { Halt(MCI_NOTIFY_ABORTED); }
+
+Status Device::SetTimeFormat(DWORD format) {
+    if (format != MCI_FORMAT_MILLISECONDS && format != MCI_FORMAT_SAMPLES) return Error{ErrorKind::BadTimeFormat};
+    time_format_ = format;
+    return {};
+}
+
+Result<std::uint64_t> Device::ToFrames(DWORD value) const {
+    std::uint64_t frames = value;
+    if (time_format_ == MCI_FORMAT_MILLISECONDS) frames = frames * static_cast<std::uint64_t>(file_->sample_rate()) / 1000;
+    if (frames > file_->frames()) return Error{ErrorKind::OutOfRange};
+    return frames;
+}
+
+Status Device::Play(PlayRange range, HWND notify, bool wait) {
+    Halt(notify ? MCI_NOTIFY_SUPERSEDED : MCI_NOTIFY_ABORTED);
+    Result<std::uint64_t> from = range.from ? ToFrames(*range.from) : Result<std::uint64_t>(position_);
+    Result<std::uint64_t> to = range.to ? ToFrames(*range.to) : Result<std::uint64_t>(file_->frames());
+    if (!from.ok()) return from.error();
+    if (!to.ok()) return to.error();
+    if (to.value() < from.value()) return Error{ErrorKind::OutOfRange};
+    if (output_.HasUnfinishedStream()) return Error{ErrorKind::OutputBusy};
+
+    Result<OutputHold> hold = output_.Hold(file_format());
+    if (!hold.ok()) return hold.error();
+    FrameFormat out = output_.format();
+    Result<std::unique_ptr<Converter>> converter = Converter::Create(file_format(), out, to.value() - from.value());
+    if (!converter.ok()) return converter.error();
+    if (Status sought = file_->Seek(from.value()); !sought.ok()) return sought;
+
+    auto run = std::make_unique<Run>();
+    run->stream = std::make_shared<Stream>(out.channels, std::max(output_.lead_frames(), min_lead_frames));
+    run->converter = std::move(converter.value());
+    run->from = from.value();
+    run->to = to.value();
+    run->out = out;
+    {
+        std::lock_guard lock(notice_mutex_);
+        notice_pending_ = notify != nullptr;
+        notice_window_ = notify;
+    }
+    output_.Append(run->stream);
+    try {
+        run->thread = std::thread([this, r = run.get()] { Decode(*r); });
+    } catch (const std::system_error&) {
+        output_.Cut(*run->stream);
+        std::lock_guard lock(notice_mutex_);
+        notice_pending_ = false;
+        return Error{ErrorKind::Internal};
+    }
+    run_ = std::move(run);
+    if (wait) run_->thread.join();
+    return {};
+}
+
+void Device::Stop() { Halt(MCI_NOTIFY_ABORTED); }
+
+// Ends the running play; code is the notice it gets if it has not had one.
+void Device::Halt(WPARAM code) {
+    if (!run_) return;
+    Run& run = *run_;
+    bool finished = false;
+    {
+        std::lock_guard lock(notice_mutex_);
+        finished = run.stream->complete.load(std::memory_order_acquire);
+        run.cancelled.store(true, std::memory_order_release);
+        // A play that has handed over its last frame plays out; anything else falls silent now.
+        if (!finished) output_.Cut(*run.stream);
+        if (notice_pending_) {
+            notice_pending_ = false;
+            Post(code);
+        }
+    }
+    run.stream->Wake();
+    if (run.thread.joinable()) run.thread.join();
+    std::uint64_t heard = run.stream->consumed.load(std::memory_order_acquire) *
+                          static_cast<std::uint64_t>(file_->sample_rate()) / static_cast<std::uint64_t>(run.out.rate);
+    position_ = finished ? run.to : std::min(run.to, run.from + heard);
+    run_.reset();
+}
+
+// Decoder thread: reads the play's range block by block, converts it and
+// hands it to the stream as the output makes room.
+void Device::Decode(Run& run) {
+    const std::size_t in_channels = static_cast<std::size_t>(file_->channels());
+    std::vector<float> block(decode_block_frames * in_channels);
+    std::vector<float> converted;
+    std::uint64_t left = run.to - run.from;
+    bool failed = false;
+    bool pushed = true;
+    do {
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(decode_block_frames, left));
+        std::size_t got = want ? file_->Read(block.data(), want) : 0;
+        left -= got;
+        failed = got < want;
+        converted.clear();
+        run.converter->Process(block.data(), got, converted);
+        if (left == 0 || failed) run.converter->Finish(converted, !failed);
+        pushed = PushAll(run, converted);
+    } while (pushed && left > 0 && !failed);
+
+    std::lock_guard lock(notice_mutex_);
+    if (run.cancelled.load(std::memory_order_acquire)) return;
+    failed = failed || !pushed;
+    run.stream->complete.store(true, std::memory_order_release);
+    if (notice_pending_) {
+        notice_pending_ = false;
+        Post(failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL);
+    }
+}
+
+// Hands frames to the stream, waiting for room; false when the play was stopped meanwhile.
+bool Device::PushAll(Run& run, const std::vector<float>& frames) {
+    const std::size_t channels = static_cast<std::size_t>(run.out.channels);
+    const std::size_t total = frames.size() / channels;
+    std::size_t done = 0;
+    while (done < total) {
+        std::uint32_t seen = run.stream->wake.load(std::memory_order_acquire);
+        if (run.Stopped()) return false;
+        done += run.stream->ring.Push(frames.data() + done * channels, total - done);
+        if (done < total) run.stream->wake.wait(seen, std::memory_order_acquire);
+    }
+    return !run.Stopped();
+}
+
+void Device::Post(WPARAM code) { sink_.load()->Post(notice_window_, code, static_cast<LPARAM>(id_)); }
+
+}  // namespace media

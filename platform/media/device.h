@@ -1,0 +1,71 @@
+// One open waveaudio device: a wave file, its play position and time format,
+// and at most one play running on a decoder thread of its own.
+//
+// Threads: every member is called from the window thread. A play's decoder
+// thread reads the file (the window thread leaves it alone until the play has
+// been halted and joined) and posts the play's end notice.
+//
+// The notice: whoever ends a play first (the decoder at the end of the file,
+// or Stop, Play or the destructor before that) takes the pending notice under
+// notice_mutex_ and posts it, so exactly one is posted and none after Stop
+// has returned.
+#pragma once
+
+#include "platform/media/converter.h"
+#include "platform/media/mci.h"
+#include "platform/media/notice_sink.h"
+#include "platform/media/shared_output.h"
+#include "platform/media/wave_file.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace media {
+
+struct PlayRange {
+    std::optional<DWORD> from;  // in the device's time format
+    std::optional<DWORD> to;
+};
+
+class Device {
+public:
+    // sink: where notices go, read at each notice.
+    Device(MCIDEVICEID id, std::unique_ptr<WaveFile> file, SharedOutput& output, const std::atomic<NoticeSink*>& sink);
+    // Halts a running play as a close does: its pending notice is posted as aborted.
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    FrameFormat file_format() const { return FrameFormat{file_->sample_rate(), file_->channels()}; }
+    Status SetTimeFormat(DWORD format);
+    // notify: the window for the end notice, or null for none. wait: return
+    // only once the whole file has been handed to the output.
+    Status Play(PlayRange range, HWND notify, bool wait);
+    // Silences the device at once, unless its play has already handed over its
+    // last frame, which then plays out.
+    void Stop();
+
+private:
+    struct Run;
+    Result<std::uint64_t> ToFrames(DWORD value) const;
+    void Halt(WPARAM code);
+    void Decode(Run& run);
+    bool PushAll(Run& run, const std::vector<float>& frames);
+    void Post(WPARAM code);
+
+    const MCIDEVICEID id_;
+    std::unique_ptr<WaveFile> file_;
+    SharedOutput& output_;
+    const std::atomic<NoticeSink*>& sink_;
+    DWORD time_format_ = MCI_FORMAT_MILLISECONDS;
+    std::uint64_t position_ = 0;
+    std::unique_ptr<Run> run_;
+    std::mutex notice_mutex_;
+    bool notice_pending_ = false;  // notice_mutex_
+    HWND notice_window_ = nullptr;  // notice_mutex_
+};
+
+}  // namespace media

@@ -1,0 +1,247 @@
+#include "platform/media/shared_output.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace media {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Below CD rate the output still runs at CD rate, so that a later file of a
+// higher rate keeps its treble when it is converted into the running output.
+constexpr int min_output_rate = 44100;
+constexpr int min_output_channels = 2;
+constexpr int max_output_channels = 8;
+
+// About 20 ms per callback at any rate.
+Uint16 BufferFrames(int rate) {
+    Uint16 frames = 512;
+    while (frames < 8192 && frames * 50 < rate) frames = static_cast<Uint16>(frames * 2);
+    return frames;
+}
+
+bool Gone(const std::shared_ptr<Stream>& s) {
+    return s->cut.load(std::memory_order_acquire) || s->drained.load(std::memory_order_acquire);
+}
+
+}  // namespace
+
+OutputHold::~OutputHold() {
+    if (output_) output_->Release();
+}
+
+SharedOutput::SharedOutput(OutputSettings settings) : settings_(settings) {
+    streams_.reserve(16);
+    keeper_ = std::thread([this] { KeeperLoop(); });
+}
+
+SharedOutput::~SharedOutput() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    keeper_wake_.notify_all();
+    keeper_.join();
+    std::lock_guard lock(mutex_);
+    if (device_) CloseDevice();
+}
+
+Result<OutputHold> SharedOutput::Hold(FrameFormat file_format) {
+    std::lock_guard lock(mutex_);
+    if (!device_) {
+        if (Status opened = OpenDevice(file_format); !opened.ok()) return opened.error();
+    }
+    ++holds_;
+    keeper_wake_.notify_all();
+    return OutputHold(this);
+}
+
+void SharedOutput::Release() {
+    std::lock_guard lock(mutex_);
+    --holds_;
+}
+
+FrameFormat SharedOutput::format() const {
+    std::lock_guard lock(mutex_);
+    return format_;
+}
+
+std::size_t SharedOutput::lead_frames() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(format_.rate) * static_cast<std::size_t>(settings_.lead_ms) / 1000;
+}
+
+Status SharedOutput::OpenDevice(FrameFormat file_format) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{ErrorKind::NoOutput};
+    SDL_AudioSpec want{};
+    want.freq = std::max(file_format.rate, min_output_rate);
+    want.format = AUDIO_F32SYS;
+    want.channels = static_cast<Uint8>(std::clamp(file_format.channels, min_output_channels, max_output_channels));
+    want.samples = BufferFrames(want.freq);
+    want.callback = &SharedOutput::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return Error{ErrorKind::NoOutput};
+    }
+    device_ = device;
+    format_ = FrameFormat{have.freq, have.channels};
+    SDL_PauseAudioDevice(device, 0);
+    return {};
+}
+
+void SharedOutput::CloseDevice() {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    for (auto& stream : streams_) {
+        stream->cut.store(true, std::memory_order_release);
+        stream->Wake();
+    }
+    streams_.clear();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SharedOutput::Append(std::shared_ptr<Stream> stream) {
+    std::lock_guard lock(mutex_);
+    if (!device_) {
+        stream->cut.store(true, std::memory_order_release);
+        stream->Wake();
+        return;
+    }
+    SDL_LockAudioDevice(device_);
+    std::erase_if(streams_, Gone);
+    streams_.push_back(std::move(stream));
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SharedOutput::Cut(Stream& stream) {
+    std::lock_guard lock(mutex_);
+    if (device_) SDL_LockAudioDevice(device_);
+    stream.cut.store(true, std::memory_order_release);
+    if (device_) SDL_UnlockAudioDevice(device_);
+    stream.Wake();
+}
+
+bool SharedOutput::HasUnfinishedStream() {
+    std::lock_guard lock(mutex_);
+    if (!device_) return false;
+    SDL_LockAudioDevice(device_);
+    bool unfinished = std::any_of(streams_.begin(), streams_.end(), [](const std::shared_ptr<Stream>& s) {
+        return !Gone(s) && !s->complete.load(std::memory_order_acquire);
+    });
+    SDL_UnlockAudioDevice(device_);
+    return unfinished;
+}
+
+void SharedOutput::CloseNow() {
+    std::lock_guard lock(mutex_);
+    if (device_) CloseDevice();
+}
+
+bool SharedOutput::IsOpen() {
+    std::lock_guard lock(mutex_);
+    return device_ != 0;
+}
+
+bool SharedOutput::IdleLocked() {
+    if (holds_ > 0) return false;
+    SDL_LockAudioDevice(device_);
+    std::erase_if(streams_, Gone);
+    bool idle = streams_.empty();
+    SDL_UnlockAudioDevice(device_);
+    return idle;
+}
+
+bool SharedOutput::WaitUntilIdle(int timeout_ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!device_) return true;
+            SDL_LockAudioDevice(device_);
+            bool idle = std::all_of(streams_.begin(), streams_.end(), Gone);
+            SDL_UnlockAudioDevice(device_);
+            if (idle) return true;
+        }
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void SharedOutput::SetIdleCloseMs(int ms) {
+    {
+        std::lock_guard lock(mutex_);
+        settings_.idle_close_ms = ms;
+    }
+    keeper_wake_.notify_all();
+}
+
+// While the device is open the keeper looks every quarter of the idle time;
+// while it is closed the keeper sleeps until Hold opens it again.
+void SharedOutput::KeeperLoop() {
+    std::unique_lock lock(mutex_);
+    bool idle = false;
+    Clock::time_point idle_since{};
+    while (!stopping_) {
+        if (!device_) {
+            idle = false;
+            keeper_wake_.wait(lock);
+            continue;
+        }
+        keeper_wake_.wait_for(lock, std::chrono::milliseconds(std::max(1, settings_.idle_close_ms / 4)));
+        if (stopping_ || !device_) continue;
+        if (!IdleLocked()) {
+            idle = false;
+        } else if (!idle) {
+            idle = true;
+            idle_since = Clock::now();
+        } else if (Clock::now() - idle_since >= std::chrono::milliseconds(settings_.idle_close_ms)) {
+            CloseDevice();
+        }
+    }
+}
+
+void SharedOutput::Callback(void* self, std::uint8_t* bytes, int length) {
+    auto* output = static_cast<SharedOutput*>(self);
+    int frame_bytes = static_cast<int>(sizeof(float)) * output->format_.channels;
+    output->Fill(reinterpret_cast<float*>(bytes), length / frame_bytes);
+}
+
+// Audio thread, SDL's device lock held. Takes frames from the streams in
+// queue order; a stream that is complete and empty hands over to the next in
+// the same buffer, which is what makes consecutive files gapless.
+void SharedOutput::Fill(float* out, int frames) {
+    const std::size_t channels = static_cast<std::size_t>(format_.channels);
+    std::size_t left = static_cast<std::size_t>(frames);
+    for (auto& stream : streams_) {
+        if (left == 0) break;
+        if (Gone(stream)) continue;
+        bool complete = stream->complete.load(std::memory_order_acquire);
+        std::size_t taken = stream->ring.Pop(out, left);
+        if (taken > 0) {
+            if (stream->first_taken_ticks.load(std::memory_order_relaxed) == 0) {
+                std::int64_t now = Clock::now().time_since_epoch().count();
+                stream->first_taken_ticks.store(now, std::memory_order_relaxed);
+                last_first_taken_ticks_.store(now, std::memory_order_relaxed);
+            }
+            stream->consumed.fetch_add(taken, std::memory_order_release);
+            stream->Wake();
+            out += taken * channels;
+            left -= taken;
+        }
+        if (left == 0) break;
+        if (!complete) break;  // the decoder is behind: what is left of the buffer stays silent
+        stream->drained.store(true, std::memory_order_release);
+    }
+    std::memset(out, 0, left * channels * sizeof(float));
+}
+
+}  // namespace media

@@ -82,7 +82,9 @@ protected:
         ASSERT_TRUE(dialog.CreateModalWindow());
     }
     void TearDown() override {
-        if (dialog.m_hWnd != nullptr) dialog.RunModalWindow();
+        if (dialog.m_hWnd == nullptr) return;
+        if (!dialog.HasEnded()) dialog.EndDialog(IDCANCEL);
+        dialog.RunModalWindow();
     }
     RecordingApp app;
     RecordingDialog dialog;

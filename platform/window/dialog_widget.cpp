@@ -1,5 +1,6 @@
 #include "platform/window/dialog_widget.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -45,13 +46,20 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // As in the platform's dialogs, a caption's letter pressed alone works
-    // as its mnemonic when the control with the focus has no use for it.
+    // as its mnemonic when the control with the focus has no use for it. A
+    // list box takes every typed character for itself there.
     if ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && event->text().size() == 1 &&
-        event->text()[0].isLetterOrNumber() && PressMnemonic(event->text().toLower())) {
+        event->text()[0].isLetterOrNumber() && !FocusWantsCharacters() && PressMnemonic(event->text().toLower())) {
         return;
     }
     // Enter presses the focused push button, else the default one.
     QDialog::keyPressEvent(event);
+}
+
+bool DialogWidget::FocusWantsCharacters() const {
+    Registry* windows = Windows();
+    const Window* focus = windows != nullptr ? windows->FindByWidget(QApplication::focusWidget()) : nullptr;
+    return focus != nullptr && focus->kind == Kind::ListBox;
 }
 
 bool DialogWidget::PressMnemonic(const QString& key) {

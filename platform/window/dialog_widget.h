@@ -28,6 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool FocusWantsCharacters() const;
     bool PressMnemonic(const QString& key);
 
     HWND handle_ = nullptr;

@@ -26,6 +26,15 @@ struct Arguments {
     char* vector[2] = {nullptr, nullptr};
 };
 
+QtMessageHandler qt_handler = nullptr;
+
+// The program prints nothing in normal running: Qt's notes about the
+// desktop it runs on (no runtime folder, a platform without raise()) are
+// for developers. What Qt thinks critical still goes out.
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && qt_handler != nullptr) qt_handler(type, context, message);
+}
+
 }  // namespace
 
 System* Current() { return running.load(std::memory_order_acquire); }
@@ -41,6 +50,7 @@ bool InitWindowSystem(const char* program_name) {
     static Arguments arguments;
     arguments.name = program_name != nullptr && *program_name != '\0' ? program_name : "program";
     arguments.vector[0] = arguments.name.data();
+    qt_handler = qInstallMessageHandler(&QuietMessages);
     auto* system = new System;
     system->application = std::make_unique<QApplication>(arguments.count, arguments.vector);
     // Windows end when the program says so, not when the last one closes.

@@ -27,7 +27,8 @@ inline constexpr int kList = 30;
 
 inline constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
-// Template order is the tab order: OK, Second, Exit take Tab; statics do not.
+// Template order is the tab order: OK, Second, the list and Exit take Tab;
+// statics do not.
 inline constexpr ControlTemplate kControls[] = {
     {IDOK, ControlClass::Button, "&OK", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 150, 5, 50, 14},
     {kName, ControlClass::Static, "&Name:", kChild | SS_LEFT, 5, 5, 40, 8},
@@ -35,6 +36,7 @@ inline constexpr ControlTemplate kControls[] = {
     {kNoPrefix, ControlClass::Static, "A&&B &C", kChild | SS_LEFT | SS_NOPREFIX, 5, 20, 60, 8},
     {kPrefix, ControlClass::Static, "A&&B &C", kChild | SS_LEFT, 70, 20, 60, 8},
     {kSunken, ControlClass::Static, "ﾍﾙﾌﾟ", kChild | SS_LEFT | SS_SUNKEN, 5, 35, 100, 10},
+    {kList, ControlClass::ListBox, "", kChild | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 5, 48, 100, 30},
     {IDCANCEL, ControlClass::Button, "終了(&X)", kChild | BS_PUSHBUTTON | WS_TABSTOP, 150, 41, 50, 14},
 };
 
@@ -45,7 +47,7 @@ inline DialogTemplate TestTemplate() {
     dialog.id = 900;
     dialog.style = kDialogStyle;
     dialog.cx = 210;
-    dialog.cy = 60;
+    dialog.cy = 80;
     dialog.caption = "テスト";
     dialog.font_name = "ＭＳ Ｐゴシック";
     dialog.font_points = 9;

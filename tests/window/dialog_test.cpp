@@ -28,7 +28,7 @@ TEST_F(WindowTest, ClientSizeAndControlRectanglesComeFromTheTemplate) {
     RECT client;
     ASSERT_TRUE(GetClientRect(dialog_, &client));
     EXPECT_EQ(client.right, PxX(210));
-    EXPECT_EQ(client.bottom, PxY(60));
+    EXPECT_EQ(client.bottom, PxY(80));
     for (const ControlTemplate& control : kControls) {
         SCOPED_TRACE(control.id);
         EXPECT_EQ(Item(control.id)->geometry(),
@@ -98,7 +98,7 @@ TEST_F(WindowTest, InitDialogNamesTheFirstTabStopWhichTakesTheFocus) {
 }
 
 TEST_F(WindowTest, TabVisitsTheTabStopsInTemplateOrder) {
-    const int order[] = {kSecond, IDCANCEL, IDOK};
+    const int order[] = {kSecond, kList, IDCANCEL, IDOK};
     for (int id : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);

@@ -15,7 +15,7 @@ struct KeyCase {
     int focus;  // control id
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    Seen expected;
+    std::vector<Seen> expected;
 };
 
 class DialogKeys : public DialogTest, public testing::WithParamInterface<KeyCase> {};
@@ -27,12 +27,12 @@ TEST_P(DialogKeys, SendTheCommandOfTheButtonTheyPress) {
     recorder_.seen.clear();
     QTest::keyClick(QApplication::focusWidget(), row.key, row.modifiers);
     QTest::qWait(kMnemonicClickMs);
-    EXPECT_EQ(recorder_.Of(WM_COMMAND), std::vector<Seen>{row.expected});
+    EXPECT_EQ(recorder_.Of(WM_COMMAND), row.expected);
 }
 
-const Seen kOk{WM_COMMAND, IDOK, BN_CLICKED};
-const Seen kCancel{WM_COMMAND, IDCANCEL, BN_CLICKED};
-const Seen kSecondClicked{WM_COMMAND, kSecond, BN_CLICKED};
+const std::vector<Seen> kOk{{WM_COMMAND, IDOK, BN_CLICKED}};
+const std::vector<Seen> kCancel{{WM_COMMAND, IDCANCEL, BN_CLICKED}};
+const std::vector<Seen> kSecondClicked{{WM_COMMAND, kSecond, BN_CLICKED}};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DialogKeys,
@@ -43,7 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"EscIsCancel", kSecond, Qt::Key_Escape, {}, kCancel},
                     KeyCase{"AltMnemonic", IDOK, Qt::Key_S, Qt::AltModifier, kSecondClicked},
                     KeyCase{"PlainLetterMnemonic", IDOK, Qt::Key_S, {}, kSecondClicked},
-                    KeyCase{"MnemonicOfAJapaneseCaption", IDOK, Qt::Key_X, Qt::AltModifier, kCancel}),
+                    KeyCase{"MnemonicOfAJapaneseCaption", IDOK, Qt::Key_X, Qt::AltModifier, kCancel},
+                    KeyCase{"EnterInTheListPressesTheDefaultButton", kList, Qt::Key_Return, {}, kOk},
+                    KeyCase{"EscInTheListIsCancel", kList, Qt::Key_Escape, {}, kCancel},
+                    KeyCase{"AltMnemonicFromTheList", kList, Qt::Key_S, Qt::AltModifier, kSecondClicked},
+                    // The list takes letters for itself.
+                    KeyCase{"PlainLetterInTheListIsNoMnemonic", kList, Qt::Key_S, {}, {}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, EscSendsCancelWithNoControlHandle) {
@@ -107,7 +112,7 @@ TEST_F(DialogTest, ADisabledDialogTakesNoKeysButKeepsItsLook) {
     EXPECT_TRUE(recorder_.seen.empty());
     EXPECT_TRUE(EnableWindow(dialog_, TRUE));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(recorder_.Of(WM_COMMAND), std::vector<Seen>{kOk});
+    EXPECT_EQ(recorder_.Of(WM_COMMAND), kOk);
 }
 
 }  // namespace

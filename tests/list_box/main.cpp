@@ -8,6 +8,8 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Lists sort in the C locale unless a test names another.
+    setenv("LC_ALL", "C", 1);
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,133 @@
+// What the user and assistive tools see of the list: the view's selection,
+// focus rectangle, accessible items, frame and scroll bar follow the list's
+// own state.
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QImage>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include "list_fixture.h"
+
+namespace list_box_test {
+namespace {
+
+QAbstractItemView* View(const ListFixture& list) { return static_cast<QAbstractItemView*>(list.list); }
+
+std::vector<int> ViewSelectedRows(const ListFixture& list) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : View(list)->selectionModel()->selectedIndexes()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+TEST(ListBoxView, TheViewFollowsLbSetSelBeforeTheNextPaint) {
+    ListFixture list;
+    list.AddAll({" a", " b", " c", " d", " e", "[f]"});
+    for (int i : {0, 1, 2, 4}) list.Send(LB_SETSEL, TRUE, i);
+    list.Send(LB_SETSEL, FALSE, 1);
+    ListFixture::ProcessEvents();
+    EXPECT_EQ(ViewSelectedRows(list), (std::vector<int>{0, 2, 4}));
+    list.Send(LB_SETSEL, FALSE, -1);
+    ListFixture::ProcessEvents();
+    EXPECT_TRUE(ViewSelectedRows(list).empty());
+}
+
+TEST(ListBoxView, SelectedEntriesArePaintedHighlighted) {
+    ListFixture list;
+    list.AddAll({" a", " b", " c"});
+    list.Send(LB_SETSEL, TRUE, 1);
+    ListFixture::ProcessEvents();
+    const QImage image = list.viewport()->grab().toImage();
+    const QColor highlight = View(list)->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor inactive = View(list)->palette().color(QPalette::Inactive, QPalette::Highlight);
+    auto highlighted = [&](int row) {
+        const QPoint at(list.viewport()->width() - 4, list.RowCentre(row).y());
+        const QColor c = image.pixelColor(at * image.devicePixelRatio());
+        return c == highlight || c == inactive;
+    };
+    EXPECT_FALSE(highlighted(0));
+    EXPECT_TRUE(highlighted(1));
+    EXPECT_FALSE(highlighted(2));
+}
+
+TEST(ListBoxView, TheFocusRectangleIsOnTheCaret) {
+    ListFixture list;
+    list.AddAll({" a", " b", " c", " d"});
+    list.Click(1);
+    list.Key(Qt::Key_Down, Qt::ControlModifier);
+    list.Key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(View(list)->currentIndex().row(), 3);
+    EXPECT_EQ(ViewSelectedRows(list), (std::vector<int>{1}));
+}
+
+TEST(ListBoxView, AccessibleItemsAreNamedByTheirTextAndCarryTheSelection) {
+    ListFixture list;
+    list.AddAll({" \x83\x65\x83\x58\x83\x67.wav", " b.wav", "[..]"});
+    list.Send(LB_SETSEL, TRUE, 1);
+    ListFixture::ProcessEvents();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list.list);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::List);
+    ASSERT_EQ(table->childCount(), 3);
+    std::vector<QString> names;
+    std::vector<bool> selected;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface* item = table->child(i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->role(), QAccessible::ListItem);
+        names.push_back(item->text(QAccessible::Name));
+        selected.push_back(item->state().selected);
+    }
+    EXPECT_EQ(names, (std::vector<QString>{" b.wav", QString::fromUtf8(" テスト.wav"), "[..]"}));
+    EXPECT_EQ(selected, (std::vector<bool>{false, true, false}));
+}
+
+// A select action from an assistive tool goes through Qt's selection model;
+// it is the user's own change, so the list takes it and sends its notice.
+TEST(ListBoxView, ASelectionMadeThroughQtIsTakenAndNoticed) {
+    ListFixture list;
+    list.AddAll({" a", " b", " c"});
+    View(list)->selectionModel()->select(View(list)->model()->index(2, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(list.Selected(), (std::vector<int>{2}));
+    EXPECT_EQ(list.notices.selchange, 1);
+}
+
+TEST(ListBoxView, DisableNoScrollShowsTheBarDisabledUntilNeeded) {
+    ListFixture list;
+    QScrollBar* bar = View(list)->verticalScrollBar();
+    list.AddAll({" a"});
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(bar->isEnabled());
+    std::vector<std::string> many;
+    for (int i = 0; i < 100; ++i) many.push_back(" " + std::to_string(i));
+    list.AddAll(many);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->isEnabled());
+    list.Send(LB_RESETCONTENT);
+    ListFixture::ProcessEvents();
+    EXPECT_FALSE(bar->isEnabled());
+}
+
+TEST(ListBoxView, BorderStyleGivesAFrame) {
+    ListFixture with_border;
+    ListFixture without(main_list_style & ~WS_BORDER);
+    EXPECT_NE(static_cast<QFrame*>(with_border.list)->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(static_cast<QFrame*>(without.list)->frameShape(), QFrame::NoFrame);
+}
+
+TEST(ListBoxView, CaretScrollsIntoView) {
+    ListFixture list;
+    std::vector<std::string> many;
+    for (int i = 100; i < 300; ++i) many.push_back(" " + std::to_string(i));
+    list.AddAll(many);
+    list.Click(0);
+    list.Key(Qt::Key_End);
+    ListFixture::ProcessEvents();
+    EXPECT_GT(list.Send(LB_GETTOPINDEX), 150);
+    EXPECT_TRUE(list.viewport()->rect().contains(list.RowCentre(199)));
+}
+
+}  // namespace
+}  // namespace list_box_test

@@ -1,5 +1,5 @@
 // The program's resource set: templates, strings and icons.
-#include "platform/framework/resources.h"
+#include "res/resources.h"
 
 #include "res/icon.h"
 #include "res/resource.h"
@@ -21,4 +21,4 @@ const ResourceSet kResources{kDialogs, kStrings, kIcons};
 
 }  // namespace
 
-const ResourceSet& ApplicationResources() { return kResources; }
+const ResourceSet& MorvaneResources() { return kResources; }

@@ -9,16 +9,19 @@
 
 namespace {
 
-const ResourceSet*& Override() {
+const ResourceSet*& Installed() {
     static const ResourceSet* set = nullptr;
     return set;
 }
 
-const ResourceSet& Current() { return Override() != nullptr ? *Override() : ApplicationResources(); }
+const ResourceSet& Current() {
+    static const ResourceSet none{};
+    return Installed() != nullptr ? *Installed() : none;
+}
 
 }  // namespace
 
-void OverrideResources(const ResourceSet* resources) { Override() = resources; }
+void SetResources(const ResourceSet* resources) { Installed() = resources; }
 
 const DialogTemplate* FindDialogTemplate(UINT id) {
     for (const DialogTemplate* dialog : Current().dialogs) {

@@ -1,7 +1,8 @@
 // The program's resources: dialog templates, strings and icons, as data.
 //
-// The program defines ApplicationResources() (res/ does); the framework finds
-// everything there. Tests may put another set in its place.
+// The application installs its resource set when it starts (the program's
+// application object does so when it is constructed); the framework finds
+// everything there. Before any set is installed, nothing is found.
 #pragma once
 
 #include <span>
@@ -25,11 +26,8 @@ struct ResourceSet {
     std::span<const IconResource> icons;
 };
 
-// Defined by the program.
-const ResourceSet& ApplicationResources();
-
-// Replaces the program's resources until called again with null.
-void OverrideResources(const ResourceSet* resources);
+// Installs the set the framework looks things up in (null: none).
+void SetResources(const ResourceSet* resources);
 
 const DialogTemplate* FindDialogTemplate(UINT id);
 // Copies the string (truncated to capacity, terminated); returns its length,

@@ -35,6 +35,7 @@ const DialogTemplate* const kDialogs[] = {&kTestDialog};
 const StringResource kStrings[] = {{400, "テスト"}};
 const ResourceSet kResources{kDialogs, kStrings, {}};
 
-}  // namespace
+// Installed before any test runs, as the program's application object would.
+const bool kInstalled = (SetResources(&kResources), true);
 
-const ResourceSet& ApplicationResources() { return kResources; }
+}  // namespace

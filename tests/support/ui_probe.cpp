@@ -70,7 +70,10 @@ void MessageBoxWatcher::Poll() {
             seen.button_count = static_cast<int>(box->buttons().size());
             if (!box->buttons().isEmpty()) seen.button_text = box->buttons().first()->text().toStdString();
             if (QWidget* owner = box->parentWidget()) {
-                seen.owner_enabled = owner->isEnabled();
+                // Asked of the window system: a disabled window keeps its look.
+                window_system::Registry* registry = window_system::Windows();
+                window_system::Window* record = registry != nullptr ? registry->FindByWidget(owner) : nullptr;
+                seen.owner_enabled = record != nullptr ? IsWindowEnabled(record->handle) != FALSE : owner->isEnabled();
                 seen.owner_title = owner->window()->windowTitle().toStdString();
             }
             seen_.push_back(seen);

@@ -21,7 +21,11 @@ const ResourceSet& Current() {
 
 }  // namespace
 
-void SetResources(const ResourceSet* resources) { Installed() = resources; }
+void SetResources(const ResourceSet* resources) {
+    Installed() = resources;
+    // Icon statics of the templates find their pictures here too.
+    SetIconLoader([](int id) { return LoadIconA(static_cast<UINT>(id)); });
+}
 
 const DialogTemplate* FindDialogTemplate(UINT id) {
     for (const DialogTemplate* dialog : Current().dialogs) {

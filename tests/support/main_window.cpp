@@ -45,8 +45,10 @@ std::filesystem::path TempDir::MakeDir(const std::string& name) const {
 
 std::filesystem::path BuildDir() { return MORVANE_BUILD_DIR; }
 
-MainWindow::MainWindow(const std::filesystem::path& directory, const std::filesystem::path& program)
+MainWindow::MainWindow(const std::filesystem::path& directory, const std::filesystem::path& program,
+                       const ResourceSet* resources)
     : previous_dir_(std::filesystem::current_path()) {
+    if (resources != nullptr) SetResources(resources);
     app_.SetProgramPath(program.string());
     if (chdir(directory.c_str()) != 0) std::abort();
     dialog_ = std::make_unique<CMainDialog>();

@@ -10,6 +10,7 @@
 
 #include "app/main_dialog.h"
 #include "app/player_app.h"
+#include "platform/framework/resources.h"
 
 namespace probe {
 
@@ -36,8 +37,10 @@ class MainWindow {
 public:
     // Opens the main window with `directory` as the current directory; the
     // program file is taken to be `program` (its help file beside it).
+    // `resources`, when given, replaces the program's own.
     explicit MainWindow(const std::filesystem::path& directory,
-                        const std::filesystem::path& program = BuildDir() / "morvane");
+                        const std::filesystem::path& program = BuildDir() / "morvane",
+                        const ResourceSet* resources = nullptr);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;

@@ -24,11 +24,35 @@
 #include "app/main_dialog.h"
 #include "app/player_app.h"
 #include "bench/listing/floors.h"
+#include "platform/files/find_file.h"
 #include "platform/window/window.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The listing's two searches alone, as it makes them, without the list: the
+// part of its time that the file services take.
+std::size_t SearchesOnly()
+{
+    std::size_t found = 0;
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA("*.wav", &data);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            ++found;
+        } while (FindNextFileA(search, &data));
+        FindClose(search);
+    }
+    search = FindFirstFileA("*", &data);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            found += (GetFileAttributesA(data.cFileName) & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        } while (FindNextFileA(search, &data));
+        FindClose(search);
+    }
+    return found;
+}
 
 struct Size {
     int files = 0;
@@ -87,6 +111,7 @@ struct Figures {
     Size size;
     double floor_ms = 0;
     double stat_floor_ms = 0;
+    double searches_ms = 0;
     double fill_ms = 0;
     double shown_ms = 0;
     int entries = 0;
@@ -103,6 +128,7 @@ Figures Measure(const Size& size, CMainDialog& dialog)
         std::perror("chdir");
         std::exit(1);
     }
+    figures.searches_ms = MedianMs(runs, [&] { SearchesOnly(); });
     figures.fill_ms = MedianMs(runs, [&] { dialog.FillFileList(); });
     // What the user waits for: the listing, and the list brought up to date
     // on the screen by the events it leaves behind.
@@ -135,15 +161,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("%9s %6s %8s | %12s %14s | %12s %12s | %9s\n", "files", "dirs", "entries", "readdir+sort",
-                "+stat per name", "FillFileList", "+shown", "vs floor");
+    std::printf("%9s %6s %8s | %12s %14s | %12s %12s %12s | %9s\n", "files", "dirs", "entries", "readdir+sort",
+                "+stat per name", "its searches", "FillFileList", "+shown", "vs floor");
     std::vector<Figures> all;
     for (const Size& size : SizesFrom(argc, argv)) {
         const Figures f = Measure(size, dialog);
         all.push_back(f);
-        std::printf("%9d %6d %8d | %9.1f ms %11.1f ms | %9.1f ms %9.1f ms | %8.2fx\n", f.size.files,
-                    f.size.directories, f.entries, f.floor_ms, f.stat_floor_ms, f.fill_ms, f.shown_ms,
-                    f.fill_ms / f.floor_ms);
+        std::printf("%9d %6d %8d | %9.1f ms %11.1f ms | %9.1f ms %9.1f ms %9.1f ms | %8.2fx\n", f.size.files,
+                    f.size.directories, f.entries, f.floor_ms, f.stat_floor_ms, f.searches_ms, f.fill_ms,
+                    f.shown_ms, f.fill_ms / f.floor_ms);
         std::fflush(stdout);
     }
     // n log n from the first size to the last predicts this growth factor.

@@ -27,6 +27,7 @@ bool MoveTo(files::FileState& state, const std::string& path)
         return false;
     }
     state.last_reporter = nullptr;
+    state.last_open = nullptr;
     return true;
 }
 

@@ -20,6 +20,7 @@ DirectorySearch::DirectorySearch(const char* pattern, DriveTable& drives)
     directory_ = std::move(split.directory);
     name_pattern_ = std::move(split.name);
     wildcards_ = HasWildcards(name_pattern_);
+    matcher_ = Pattern(name_pattern_);
     in_current_directory_ = std::strchr(pattern, '/') == nullptr;
     // The directory is pinned by a descriptor that needs no read permission,
     // so that a change of directory during the search does not move it.
@@ -111,7 +112,7 @@ bool DirectorySearch::NextEntry(Match& match)
         if (!wildcards_ && name_pattern_ == name) {
             continue;  // already reported by its exact spelling
         }
-        if (!MatchesPattern(name_pattern_, name) || std::strlen(name) >= static_cast<std::size_t>(MAX_PATH)) {
+        if (!matcher_.Matches(name) || std::strlen(name) >= static_cast<std::size_t>(MAX_PATH)) {
             continue;
         }
         const DWORD attributes = EntryAttributes(::dirfd(entries_), name, entry->d_type);

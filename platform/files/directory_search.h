@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/types.h"
+#include "platform/files/wildcard.h"
 
 namespace files {
 
@@ -40,6 +41,7 @@ private:
 
     std::string directory_;
     std::string name_pattern_;
+    Pattern matcher_{""};
     bool wildcards_ = false;
     bool in_current_directory_ = false;
     int directory_fd_ = -1;

@@ -25,8 +25,10 @@ struct FileState {
 
     DriveTable drives;
     std::unordered_map<HANDLE, OpenSearch> searches;
-    // The search whose latest report may answer GetFileAttributesA, or null.
+    // The search whose latest report may answer GetFileAttributesA, or null,
+    // and its entry (entries of the map stay where they are until erased).
     HANDLE last_reporter = nullptr;
+    OpenSearch* last_open = nullptr;
     HANDLE next_handle = reinterpret_cast<HANDLE>(std::uintptr_t{0x1000});
     UINT error_mode = 0;
 };

@@ -7,6 +7,21 @@
 
 namespace {
 
+void Reported(files::FileState& state, HANDLE search, files::OpenSearch* open)
+{
+    state.last_reporter = open == nullptr ? nullptr : search;
+    state.last_open = open;
+}
+
+files::OpenSearch* Lookup(files::FileState& state, HANDLE search)
+{
+    if (search != nullptr && search == state.last_reporter) {
+        return state.last_open;
+    }
+    const auto found = state.searches.find(search);
+    return found == state.searches.end() ? nullptr : &found->second;
+}
+
 void Report(const files::Match& match, WIN32_FIND_DATAA* data)
 {
     data->dwFileAttributes = match.attributes;
@@ -28,38 +43,34 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data)
     Report(open.last, data);
     const HANDLE handle = state.next_handle;
     state.next_handle = static_cast<char*>(state.next_handle) + 16;
-    state.searches.emplace(handle, std::move(open));
-    state.last_reporter = handle;
+    const auto placed = state.searches.emplace(handle, std::move(open)).first;
+    Reported(state, handle, &placed->second);
     return handle;
 }
 
 BOOL FindNextFileA(HANDLE search, WIN32_FIND_DATAA* data)
 {
     files::FileState& state = files::State();
-    const auto found = state.searches.find(search);
-    if (found == state.searches.end() || data == nullptr) {
+    files::OpenSearch* open = Lookup(state, search);
+    if (open == nullptr || data == nullptr) {
         return FALSE;
     }
-    files::OpenSearch& open = found->second;
-    if (!open.search->Next(open.last)) {
-        state.last_reporter = nullptr;
+    if (!open->search->Next(open->last)) {
+        Reported(state, nullptr, nullptr);
         return FALSE;
     }
-    Report(open.last, data);
-    state.last_reporter = search;
+    Report(open->last, data);
+    Reported(state, search, open);
     return TRUE;
 }
 
 BOOL FindClose(HANDLE search)
 {
     files::FileState& state = files::State();
-    if (state.searches.erase(search) == 0) {
-        return FALSE;
-    }
     if (state.last_reporter == search) {
-        state.last_reporter = nullptr;
+        Reported(state, nullptr, nullptr);
     }
-    return TRUE;
+    return state.searches.erase(search) == 0 ? FALSE : TRUE;
 }
 
 // The memo: right after a search of the current directory has reported a
@@ -69,11 +80,9 @@ BOOL FindClose(HANDLE search)
 DWORD GetFileAttributesA(const char* path)
 {
     files::FileState& state = files::State();
-    if (path != nullptr && state.last_reporter != nullptr) {
-        const files::OpenSearch& open = state.searches.at(state.last_reporter);
-        if (open.search->InCurrentDirectory() && open.last.name == path) {
-            return open.last.attributes;
-        }
+    const files::OpenSearch* open = state.last_open;
+    if (path != nullptr && open != nullptr && open->search->InCurrentDirectory() && open->last.name == path) {
+        return open->last.attributes;
     }
     return files::PathAttributes(path);
 }

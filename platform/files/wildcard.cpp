@@ -35,6 +35,16 @@ std::size_t CharacterLength(std::string_view name, std::size_t at)
     return length;
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Folded(a[i]) != Folded(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool HasWildcards(std::string_view pattern)
@@ -73,6 +83,29 @@ bool MatchesPattern(std::string_view pattern, std::string_view name)
         ++p;
     }
     return p == pattern.size();
+}
+
+Pattern::Pattern(std::string_view pattern) : pattern_(pattern)
+{
+    if (pattern == "*") {
+        kind_ = Kind::Everything;
+    } else if (pattern.size() > 1 && pattern.front() == '*' && !HasWildcards(pattern.substr(1))) {
+        kind_ = Kind::Tail;
+        tail_ = pattern.substr(1);
+    }
+}
+
+bool Pattern::Matches(std::string_view name) const
+{
+    switch (kind_) {
+    case Kind::Everything:
+        return true;
+    case Kind::Tail:
+        return name.size() >= tail_.size() && SameIgnoringCase(tail_, name.substr(name.size() - tail_.size()));
+    case Kind::General:
+        break;
+    }
+    return MatchesPattern(pattern_, name);
 }
 
 }  // namespace files

@@ -12,4 +12,18 @@ namespace files {
 bool HasWildcards(std::string_view pattern);
 bool MatchesPattern(std::string_view pattern, std::string_view name);
 
+// A pattern prepared for matching many names: "*" and "*" followed by a
+// literal tail (such as "*.wav") are answered without the general match.
+class Pattern {
+public:
+    explicit Pattern(std::string_view pattern);
+    bool Matches(std::string_view name) const;
+
+private:
+    enum class Kind { Everything, Tail, General };
+    std::string_view pattern_;
+    std::string_view tail_;
+    Kind kind_ = Kind::General;
+};
+
 }  // namespace files

@@ -19,6 +19,7 @@ const MatchCase kMatchCases[] = {
     {"wav_longer_extension", "*.wav", "a.wavx", false},
     {"wav_inner", "*.wav", "a.wav.txt", false},
     {"wav_no_dot", "*.wav", "awav", false},
+    {"wav_shorter_than_tail", "*.wav", "wav", false},
     {"star_everything", "*", "anything at all", true},
     {"star_dot", "*", ".", true},
     {"star_dotdot", "*", "..", true},
@@ -41,6 +42,7 @@ TEST_P(MatchTest, MatchesAsTheSearchDoes)
 {
     const MatchCase& c = GetParam();
     EXPECT_EQ(files::MatchesPattern(c.pattern, c.name), c.matches) << c.pattern << " against " << c.name;
+    EXPECT_EQ(files::Pattern(c.pattern).Matches(c.name), c.matches) << "prepared " << c.pattern << " against " << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, MatchTest, testing::ValuesIn(kMatchCases),

@@ -62,13 +62,19 @@ LRESULT DefDlgProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);
+// A control's dialog; a dialog's owner (null for an unowned one).
 HWND GetParent(HWND window);
 
 // Window texts are bytes; text that is not valid UTF-8 is shown decoded.
 BOOL SetWindowTextA(HWND window, const char* text);
 int GetWindowTextA(HWND window, char* buffer, int capacity);
 
+// Returns whether the window was visible before. Showing a dialog also
+// activates it; SW_MINIMIZE applies to dialogs only.
 BOOL ShowWindow(HWND window, int show_command);
+// Returns whether the window was disabled before. A disabled dialog takes
+// no input (keys, clicks, its close box) but keeps its look, as the owner of
+// a modal box does; a disabled control is greyed.
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 BOOL IsWindowVisible(HWND window);
@@ -94,12 +100,14 @@ inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
 inline constexpr int SM_CXICON = 11;
 inline constexpr int SM_CYICON = 12;
+// The icon size (32) and the screen size; 0 for any other index.
 int GetSystemMetrics(int index);
 
 inline constexpr int VK_SHIFT = 0x10;
 inline constexpr int VK_CONTROL = 0x11;
 inline constexpr int VK_MENU = 0x12;
-// High bit set while the key is down.
+// High bit set while the key is down, as of the input being handled. Knows
+// VK_SHIFT, VK_CONTROL and VK_MENU; 0 for any other key.
 SHORT GetKeyState(int virtual_key);
 
 // The wait cursor, counted: shown until as many ends as begins.

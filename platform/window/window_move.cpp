@@ -2,6 +2,7 @@
 // mouse button, which a menu choice has already let go, so the window
 // system moves the window itself: the arrow keys or the mouse move it,
 // Enter or a click leaves it there, Esc puts it back.
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,12 +19,14 @@ constexpr int kKeyStepPx = 8;
 class Move : public QObject {
 public:
     explicit Move(QWidget* window) : window_(window), start_(window->geometry()), cursor_(QCursor::pos()) {
-        window_->installEventFilter(this);
+        // Input for the window's controls too: not every platform grabs.
+        qApp->installEventFilter(this);
         window_->grabKeyboard();
         window_->grabMouse(Qt::SizeAllCursor);
     }
 
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window_) return false;
         switch (event->type()) {
         case QEvent::KeyPress: OnKey(static_cast<QKeyEvent&>(*event)); return true;
         case QEvent::MouseMove: MoveTo(start_.topLeft() + (QCursor::pos() - cursor_)); return true;
@@ -56,7 +59,7 @@ private:
     void End() {
         window_->releaseKeyboard();
         window_->releaseMouse();
-        window_->removeEventFilter(this);
+        qApp->removeEventFilter(this);
         deleteLater();
     }
 

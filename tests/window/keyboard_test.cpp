@@ -115,5 +115,28 @@ TEST_F(DialogTest, ADisabledDialogTakesNoKeysButKeepsItsLook) {
     EXPECT_EQ(recorder_.Of(WM_COMMAND), kOk);
 }
 
+// Move from the system menu: the arrow keys move the window, Enter leaves
+// it there, Esc puts it back where it was.
+TEST_F(DialogTest, MoveByKeysEndsWithEnterOrGoesBackWithEsc) {
+    QWidget* window = WidgetOf(dialog_);
+    const QPoint start = window->geometry().topLeft();
+    SendMessageA(dialog_, WM_SYSCOMMAND, SC_MOVE, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const QPoint moved = window->geometry().topLeft();
+    EXPECT_EQ(moved - start, QPoint(8, 8));
+    // The keys went to the move, not to the dialog's buttons.
+    EXPECT_TRUE(recorder_.Of(WM_COMMAND).empty());
+
+    SendMessageA(dialog_, WM_SYSCOMMAND, SC_MOVE, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(window->geometry().topLeft(), moved);
+    EXPECT_TRUE(recorder_.Of(WM_COMMAND).empty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(recorder_.Of(WM_COMMAND).size(), 1u);
+}
+
 }  // namespace
 }  // namespace window_test

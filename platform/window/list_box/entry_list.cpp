@@ -3,39 +3,50 @@
 #include <algorithm>
 #include <utility>
 
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
+#include "platform/window/list_box/ranked_blocks.h"
 
 namespace list_box {
 
-// The pending batch of a sorted list, as positions in pending_, in entry
-// order. The tree counts the entries below a position, which gives Add its
-// exact index without sorting the batch.
+// The pending batch of a sorted list, as positions in entries_, in entry
+// order. Counting the entries below a new one gives Add its exact index
+// without sorting the batch.
 class EntryList::PendingTree {
 public:
-    explicit PendingTree(const EntryList& list) : tree_(ByEntry{&list}) {}
+    explicit PendingTree(const EntryList& list) : list_(list), blocks_(ByEntry{&list}) {}
 
     // Inserts the pending entry at position; returns how many pending entries go before it.
-    std::size_t Insert(std::uint32_t position) {
-        tree_.insert(position);
-        return tree_.order_of_key(position);
-    }
-    void Clear() { tree_.clear(); }
+    std::size_t Insert(std::uint32_t position) { return blocks_.Insert(Node(list_.entries_[position].key, position)); }
+    void Clear() { blocks_.Clear(); }
     template <typename Visit>
     void ForEachInOrder(Visit visit) const {
-        for (std::uint32_t position : tree_) visit(position);
+        blocks_.ForEachInOrder([&](const Node& node) { visit(node.position); });
     }
 
 private:
+    // The head of the key is copied into the record so that most comparisons
+    // stay in contiguous memory; only ties look at the entries themselves.
+    struct Node {
+        Node(const SortKey& key, std::uint32_t at)
+            : head0(key.head[0]), head1(key.head[1]), position(at), kind(key.kind), fast(key.fast) {}
+        std::uint64_t head0;
+        std::uint64_t head1;
+        std::uint32_t position;
+        std::uint8_t kind;
+        bool fast;
+    };
     struct ByEntry {
         const EntryList* list;
-        bool operator()(std::uint32_t a, std::uint32_t b) const {
-            return list->Less(list->pending_[a], list->pending_[b]);
+        bool operator()(const Node& a, const Node& b) const {
+            if (a.kind != b.kind) return a.kind < b.kind;
+            if (a.fast && b.fast) {
+                if (a.head0 != b.head0) return a.head0 < b.head0;
+                if (a.head1 != b.head1) return a.head1 < b.head1;
+            }
+            return list->Less(a.position, b.position);
         }
     };
-    __gnu_pbds::tree<std::uint32_t, __gnu_pbds::null_type, ByEntry, __gnu_pbds::rb_tree_tag,
-                     __gnu_pbds::tree_order_statistics_node_update>
-        tree_;
+    const EntryList& list_;
+    RankedBlocks<Node, ByEntry> blocks_;
 };
 
 EntryList::EntryList(std::unique_ptr<const EntryOrder> order) : order_(std::move(order)) {
@@ -44,66 +55,68 @@ EntryList::EntryList(std::unique_ptr<const EntryOrder> order) : order_(std::move
 
 EntryList::~EntryList() = default;
 
-bool EntryList::Less(const Entry& a, const Entry& b) const {
-    const int result = order_->Compare(a.text, a.key, b.text, b.key);
+// Entries that compare equal keep the order they were added in.
+bool EntryList::Less(std::uint32_t a, std::uint32_t b) const {
+    const Entry& first = entries_[a];
+    const Entry& second = entries_[b];
+    const int result = order_->Compare(first.text, first.key, second.text, second.key);
     if (result != 0) return result < 0;
-    return a.sequence < b.sequence;
+    return a < b;
 }
 
 std::size_t EntryList::Add(std::string text) {
     Entry entry;
     if (order_) entry.key = order_->MakeKey(text);
     entry.text = std::move(text);
-    entry.sequence = next_sequence_++;
-    pending_.push_back(std::move(entry));
-    if (!order_) return size() - 1;
+    entries_.push_back(std::move(entry));
+    const auto position = static_cast<std::uint32_t>(entries_.size() - 1);
+    if (!order_) return position;
 
-    const auto position = static_cast<std::uint32_t>(pending_.size() - 1);
     const std::size_t pending_before = tree_->Insert(position);
-    const auto settled_before = std::lower_bound(settled_.begin(), settled_.end(), pending_.back(),
-                                                 [this](const Entry& a, const Entry& b) { return Less(a, b); });
+    const auto settled_before = std::lower_bound(settled_.begin(), settled_.end(), position,
+                                                 [this](std::uint32_t a, std::uint32_t b) { return Less(a, b); });
     return pending_before + static_cast<std::size_t>(settled_before - settled_.begin());
 }
 
 void EntryList::Clear() {
     if (tree_) tree_->Clear();
-    pending_.clear();
+    entries_.clear();
     settled_.clear();
 }
 
-std::vector<EntryList::Entry> EntryList::TakePendingInOrder() {
-    std::vector<Entry> ordered;
-    ordered.reserve(pending_.size());
+std::vector<std::uint32_t> EntryList::TakePendingInOrder() {
+    std::vector<std::uint32_t> ordered;
+    ordered.reserve(entries_.size() - settled_.size());
     if (tree_) {
-        tree_->ForEachInOrder([&](std::uint32_t position) { ordered.push_back(std::move(pending_[position])); });
+        tree_->ForEachInOrder([&](std::uint32_t position) { ordered.push_back(position); });
         tree_->Clear();
     } else {
-        for (Entry& entry : pending_) ordered.push_back(std::move(entry));
+        for (auto position = static_cast<std::uint32_t>(settled_.size()); position < entries_.size(); ++position) {
+            ordered.push_back(position);
+        }
     }
-    pending_.clear();
     return ordered;
 }
 
 std::vector<std::uint32_t> EntryList::Settle() {
     std::vector<std::uint32_t> new_index_of_old(settled_.size());
-    if (pending_.empty()) {
+    if (!has_pending()) {
         for (std::size_t i = 0; i < new_index_of_old.size(); ++i) new_index_of_old[i] = static_cast<std::uint32_t>(i);
         return new_index_of_old;
     }
-    std::vector<Entry> incoming = TakePendingInOrder();
-    std::vector<Entry> merged;
-    merged.reserve(settled_.size() + incoming.size());
+    const std::vector<std::uint32_t> incoming = TakePendingInOrder();
+    std::vector<std::uint32_t> merged;
+    merged.reserve(entries_.size());
     std::size_t old_at = 0;
     std::size_t new_at = 0;
     while (old_at < settled_.size() || new_at < incoming.size()) {
-        const bool take_old =
-            new_at == incoming.size() ||
-            (old_at < settled_.size() && (!order_ || Less(settled_[old_at], incoming[new_at])));
+        const bool take_old = new_at == incoming.size() ||
+                              (old_at < settled_.size() && (!order_ || Less(settled_[old_at], incoming[new_at])));
         if (take_old) {
             new_index_of_old[old_at] = static_cast<std::uint32_t>(merged.size());
-            merged.push_back(std::move(settled_[old_at++]));
+            merged.push_back(settled_[old_at++]);
         } else {
-            merged.push_back(std::move(incoming[new_at++]));
+            merged.push_back(incoming[new_at++]);
         }
     }
     settled_ = std::move(merged);

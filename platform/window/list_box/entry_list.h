@@ -1,10 +1,11 @@
 // The entries of a list box: byte strings, in sorted order (with an
 // EntryOrder) or in the order they were added (without one).
 //
-// Adding is cheap and does not move the entries already settled: new entries
-// wait in a pending batch, kept in order in a tree, until Settle merges the
-// batch in one pass. Adding n entries one by one and then reading costs
-// O(n log n), not O(n^2). Reading entries by index needs a settled list.
+// Entries are stored once, in the order added, and ordered by index arrays.
+// Adding does not move the entries already settled: new entries wait in a
+// pending batch, kept in order in blocks (ranked_blocks.h), until Settle
+// merges the batch in one pass. Adding n entries one by one and then reading
+// costs O(n log n), not O(n^2). Reading entries by index needs a settled list.
 // Not thread-safe; nothing here throws but std::bad_alloc.
 #pragma once
 
@@ -31,33 +32,34 @@ public:
     std::size_t Add(std::string text);
     void Clear();
 
-    std::size_t size() const { return settled_.size() + pending_.size(); }
+    std::size_t size() const { return entries_.size(); }
     std::size_t settled_size() const { return settled_.size(); }
-    bool has_pending() const { return !pending_.empty(); }
+    bool has_pending() const { return settled_.size() < entries_.size(); }
 
     // Moves the pending entries to their places. Returns, for each entry that
     // was settled before the call, its index after it.
     std::vector<std::uint32_t> Settle();
 
     // An entry of the settled list; index < settled_size().
-    const std::string& text(std::size_t index) const { return settled_[index].text; }
+    const std::string& text(std::size_t index) const { return entries_[settled_[index]].text; }
 
 private:
     struct Entry {
         std::string text;
         SortKey key;
-        std::uint64_t sequence = 0;
     };
     class PendingTree;
 
-    bool Less(const Entry& a, const Entry& b) const;
-    std::vector<Entry> TakePendingInOrder();
+    bool Less(std::uint32_t a, std::uint32_t b) const;
+    std::vector<std::uint32_t> TakePendingInOrder();
 
     std::unique_ptr<const EntryOrder> order_;
-    std::vector<Entry> settled_;
-    std::vector<Entry> pending_;
+    // Every entry, in the order added since the last Clear; those from
+    // settled_.size() on are pending.
+    std::vector<Entry> entries_;
+    // Positions in entries_ of the settled entries, in list order.
+    std::vector<std::uint32_t> settled_;
     std::unique_ptr<PendingTree> tree_;
-    std::uint64_t next_sequence_ = 0;
 };
 
 }  // namespace list_box

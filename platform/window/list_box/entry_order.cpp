@@ -40,6 +40,13 @@ std::string FoldAsciiCase(std::string_view text) {
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
+void FillHead(SortKey& key) {
+    for (std::size_t i = 0; i < 16 && i < key.fast_key.size(); ++i) {
+        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(key.fast_key[i]));
+        key.head[i / 8] |= byte << (8 * (7 - i % 8));
+    }
+}
+
 }  // namespace
 
 EntryOrder::EntryOrder(std::string_view locale_name) {
@@ -72,6 +79,7 @@ SortKey EntryOrder::MakeKey(std::string_view text) const {
         key.fast = true;
         key.fast_key = ranks_->Key(rest);
     }
+    if (key.fast) FillHead(key);
     return key;
 }
 
@@ -80,8 +88,17 @@ const QCollatorSortKey& EntryOrder::Collated(std::string_view text, const SortKe
     return *key.collated;
 }
 
-int EntryOrder::Compare(std::string_view a_text, const SortKey& a, std::string_view b_text, const SortKey& b) const {
+int EntryOrder::CompareHeads(const SortKey& a, const SortKey& b) {
     if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
+    if (!a.fast || !b.fast) return 0;
+    for (int i = 0; i < 2; ++i) {
+        if (a.head[i] != b.head[i]) return a.head[i] < b.head[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+int EntryOrder::Compare(std::string_view a_text, const SortKey& a, std::string_view b_text, const SortKey& b) const {
+    if (const int by_head = CompareHeads(a, b); by_head != 0) return by_head;
     int result = 0;
     if (a.fast && b.fast) {
         result = Sign(a.fast_key.compare(b.fast_key));

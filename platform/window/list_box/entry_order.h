@@ -29,6 +29,9 @@ struct SortKey {
     // True when fast_key alone orders this text against any other fast key.
     bool fast = false;
     std::string fast_key;
+    // The first 16 bytes of fast_key, big-endian, zero-padded: two integer
+    // comparisons order most pairs of fast keys without touching the strings.
+    std::uint64_t head[2] = {0, 0};
     // The collator's key of the rest of the text, made when first needed.
     mutable std::optional<QCollatorSortKey> collated;
 };
@@ -45,6 +48,9 @@ public:
     static std::string LocaleNameFromEnvironment();
 
     SortKey MakeKey(std::string_view text) const;
+    // Orders a and b by kind and head alone when that decides: negative or
+    // positive, or zero when the full comparison must decide.
+    static int CompareHeads(const SortKey& a, const SortKey& b);
     // Negative, zero or positive; zero only for texts of the same bytes.
     int Compare(std::string_view a_text, const SortKey& a, std::string_view b_text, const SortKey& b) const;
 

@@ -1,0 +1,84 @@
+// A sorted sequence kept in blocks of a few hundred records, which answers
+// every insertion with the number of records before it. An insertion costs
+// two binary searches over contiguous memory, a move of at most one block
+// and a sum over the block sizes: O(log n + sqrt-ish) with small constants,
+// where a node-based tree would miss the cache at every level.
+// Not thread-safe; nothing here throws but std::bad_alloc.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+namespace list_box {
+
+template <typename Record, typename Less>
+class RankedBlocks {
+public:
+    explicit RankedBlocks(Less less) : less_(less) {}
+
+    // Inserts record (distinct from every record held); returns its rank.
+    std::size_t Insert(const Record& record);
+    void Clear() {
+        blocks_.clear();
+        lasts_.clear();
+        sizes_.clear();
+    }
+    template <typename Visit>
+    void ForEachInOrder(Visit visit) const {
+        for (const auto& block : blocks_) {
+            for (const Record& record : block) visit(record);
+        }
+    }
+
+private:
+    static constexpr std::size_t max_block = 256;
+    void Split(std::size_t b);
+
+    Less less_;
+    std::vector<std::vector<Record>> blocks_;
+    // The last record and the size of each block, for searching and counting
+    // without touching the blocks themselves.
+    std::vector<Record> lasts_;
+    std::vector<std::uint32_t> sizes_;
+};
+
+template <typename Record, typename Less>
+std::size_t RankedBlocks<Record, Less>::Insert(const Record& record) {
+    if (blocks_.empty()) {
+        blocks_.push_back({record});
+        lasts_.push_back(record);
+        sizes_.push_back(1);
+        return 0;
+    }
+    auto b = static_cast<std::size_t>(std::lower_bound(lasts_.begin(), lasts_.end(), record, less_) - lasts_.begin());
+    if (b == blocks_.size()) b = blocks_.size() - 1;
+    std::vector<Record>& block = blocks_[b];
+    const auto at = std::lower_bound(block.begin(), block.end(), record, less_);
+    const auto in_block = static_cast<std::size_t>(at - block.begin());
+    block.insert(at, record);
+    if (in_block + 1 == block.size()) lasts_[b] = record;
+    ++sizes_[b];
+    const std::size_t rank = std::accumulate(sizes_.begin(), sizes_.begin() + static_cast<std::ptrdiff_t>(b),
+                                             std::size_t{0}) + in_block;
+    if (block.size() > max_block) Split(b);
+    return rank;
+}
+
+template <typename Record, typename Less>
+void RankedBlocks<Record, Less>::Split(std::size_t b) {
+    std::vector<Record>& block = blocks_[b];
+    const auto half = static_cast<std::ptrdiff_t>(block.size() / 2);
+    std::vector<Record> upper(block.begin() + half, block.end());
+    block.erase(block.begin() + half, block.end());
+    lasts_[b] = block.back();
+    sizes_[b] = static_cast<std::uint32_t>(block.size());
+    const auto after = static_cast<std::ptrdiff_t>(b + 1);
+    lasts_.insert(lasts_.begin() + after, upper.back());
+    sizes_.insert(sizes_.begin() + after, static_cast<std::uint32_t>(upper.size()));
+    blocks_.insert(blocks_.begin() + after, std::move(upper));
+}
+
+}  // namespace list_box

@@ -1,0 +1,126 @@
+"""The sound server and the recorder on its output.
+
+PulseAudio runs as the current user with folders of its own and no default
+script: one null sink at the rate of the main test files (so they reach it
+unresampled), loaded with norewinds=1 so that the first milliseconds of a
+stream are not rewritten away from the monitor, and the native protocol on a
+private socket. A recorder asking for 5 ms of latency runs on the sink's
+monitor from the start; without such a stream the null sink renders up to
+two seconds ahead of the clock.
+
+The recording is kept whole, with the arrival time of every chunk, so a
+sample's index maps to the moment it left the sink (within the recorder's
+latency)."""
+
+import array
+import os
+import subprocess
+import threading
+import time
+
+from .procs import StageError, wait_until
+
+SINK_RATE = 44100
+CHANNELS = 2
+FRAME_BYTES = 4 * CHANNELS  # float32 samples
+
+
+def start_pulseaudio(procs, workdir, env):
+    """Starts the sound server; returns (process, socket path, env for its clients)."""
+    socket_path = os.path.join(workdir, "pulse", "native")
+    os.makedirs(os.path.dirname(socket_path), exist_ok=True)
+    script = os.path.join(workdir, "pulse", "stage.pa")
+    with open(script, "w") as out:
+        out.write(
+            f"load-module module-null-sink sink_name=stage rate={SINK_RATE} channels={CHANNELS} "
+            f"format=float32le norewinds=1 sink_properties=device.description=Stage\n"
+            "set-default-sink stage\n"
+            "set-default-source stage.monitor\n"
+            f"load-module module-native-protocol-unix socket={socket_path} auth-anonymous=1\n")
+    server_env = dict(env)
+    server_env["PULSE_RUNTIME_PATH"] = os.path.join(workdir, "pulse", "runtime")
+    process = procs.start(
+        "pulseaudio",
+        ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+         "--disallow-exit", "--log-target=stderr", "--resample-method=soxr-vhq", "-F", script],
+        env=server_env, log_path=os.path.join(workdir, "pulseaudio.log"))
+    client_env = dict(env)
+    client_env["PULSE_SERVER"] = "unix:" + socket_path
+
+    def answers():
+        if not process.running():
+            raise StageError("pulseaudio ended at start:\n" + process.log_tail())
+        if not os.path.exists(socket_path):
+            return False
+        result = subprocess.run(["pactl", "info"], env=client_env, capture_output=True)
+        return result.returncode == 0
+    wait_until(answers, 20, "the sound server to answer", poll_s=0.05)
+    return process, socket_path, client_env
+
+
+class Recorder:
+    """parec on the sink's monitor, read on a thread of its own."""
+
+    def __init__(self, procs, workdir, client_env):
+        self.data = bytearray()
+        self.arrivals = []  # (monotonic seconds, frames received so far)
+        self.lock = threading.Lock()
+        self.process = procs.start(
+            "parec",
+            ["parec", "--device=stage.monitor", "--format=float32le", f"--rate={SINK_RATE}",
+             f"--channels={CHANNELS}", "--latency-msec=5", "--raw",
+             "--stream-name=stage recorder", "--client-name=stage"],
+            env=client_env, log_path=os.path.join(workdir, "parec.log"), stdout=subprocess.PIPE)
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        wait_until(lambda: self.frames() > SINK_RATE // 20, 20, "the recorder's first 50 ms of sound",
+                   poll_s=0.01)
+
+    def _read(self):
+        stream = self.process.popen.stdout
+        while True:
+            chunk = os.read(stream.fileno(), 65536)
+            now = time.monotonic()
+            if not chunk:
+                break
+            with self.lock:
+                self.data += chunk
+                self.arrivals.append((now, len(self.data) // FRAME_BYTES))
+
+    def frames(self):
+        with self.lock:
+            return len(self.data) // FRAME_BYTES
+
+    def left(self, first_frame=0):
+        """The left channel from first_frame on, as an array of floats."""
+        with self.lock:
+            whole = len(self.data) // FRAME_BYTES
+            samples = array.array("f", bytes(self.data[first_frame * FRAME_BYTES:whole * FRAME_BYTES]))
+        return samples[0::2]
+
+    def channels(self, first_frame=0):
+        """(left, right) from first_frame on."""
+        with self.lock:
+            whole = len(self.data) // FRAME_BYTES
+            samples = array.array("f", bytes(self.data[first_frame * FRAME_BYTES:whole * FRAME_BYTES]))
+        return samples[0::2], samples[1::2]
+
+    def clock(self):
+        """The monotonic time at which frame 0 reached the recorder, taken
+        from the chunk that came with the least delay."""
+        with self.lock:
+            return min(at - frames / SINK_RATE for at, frames in self.arrivals)
+
+    def time_of(self, frame):
+        return self.clock() + frame / SINK_RATE
+
+    def frame_at(self, moment):
+        return round((moment - self.clock()) * SINK_RATE)
+
+    def wait_frames(self, frame, timeout_s=30):
+        wait_until(lambda: self.frames() >= frame, timeout_s, f"the recording to reach frame {frame}")
+
+    def wait_past(self, moment, timeout_s=30):
+        """Waits until everything the sink played up to moment has been recorded."""
+        wait_until(lambda: self.frames() > 0 and self.time_of(self.frames()) >= moment, timeout_s,
+                   "the recording to catch up")

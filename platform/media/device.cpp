@@ -18,6 +18,7 @@ struct Device::Run {
     std::uint64_t from = 0;
     std::uint64_t to = 0;
     FrameFormat out;
+    std::size_t lead_frames = 0;
     std::atomic<bool> cancelled{false};
     std::thread thread;
 
@@ -62,7 +63,8 @@ Status Device::Play(PlayRange range, HWND notify, bool wait) {
     if (Status sought = file_->Seek(from.value()); !sought.ok()) return sought;
 
     auto run = std::make_unique<Run>();
-    run->stream = std::make_shared<Stream>(out.channels, std::max(output_.lead_frames(), min_lead_frames));
+    run->lead_frames = std::max(output_.lead_frames(), min_lead_frames);
+    run->stream = std::make_shared<Stream>(out.channels, run->lead_frames);
     run->converter = std::move(converter.value());
     run->from = from.value();
     run->to = to.value();
@@ -104,7 +106,7 @@ void Device::Halt(WPARAM code) {
             Post(code);
         }
     }
-    run.stream->Wake();
+    output_.Nudge();
     if (run.thread.joinable()) run.thread.join();
     std::uint64_t heard = run.stream->consumed.load(std::memory_order_acquire) *
                           static_cast<std::uint64_t>(file_->sample_rate()) / static_cast<std::uint64_t>(run.out.rate);
@@ -131,6 +133,8 @@ void Device::Decode(Run& run) {
         if (left == 0 || failed) run.converter->Finish(converted, !failed);
         pushed = PushAll(run, converted);
     } while (pushed && left > 0 && !failed);
+    // A finished stream holds on to none before it, or a long queue would keep them all.
+    run.stream->ahead.clear();
 
     std::lock_guard lock(notice_mutex_);
     if (run.cancelled.load(std::memory_order_acquire)) return;
@@ -142,16 +146,26 @@ void Device::Decode(Run& run) {
     }
 }
 
-// Hands frames to the stream, waiting for room; false when the play was stopped meanwhile.
+// How many frames the decoder may still queue: the lead less what waits
+// ahead of the callback, in this stream and in those queued before it.
+std::size_t Device::Room(Run& run) {
+    std::erase_if(run.stream->ahead, [](const std::shared_ptr<Stream>& s) { return s->Gone(); });
+    std::size_t queued = run.stream->ring.Available();
+    for (const auto& before : run.stream->ahead) queued += before->ring.Available();
+    return queued >= run.lead_frames ? 0 : run.lead_frames - queued;
+}
+
+// Hands frames to the stream as the lead allows; false when the play was stopped meanwhile.
 bool Device::PushAll(Run& run, const std::vector<float>& frames) {
     const std::size_t channels = static_cast<std::size_t>(run.out.channels);
     const std::size_t total = frames.size() / channels;
     std::size_t done = 0;
     while (done < total) {
-        std::uint32_t seen = run.stream->wake.load(std::memory_order_acquire);
+        std::uint32_t seen = output_.progress().load(std::memory_order_acquire);
         if (run.Stopped()) return false;
-        done += run.stream->ring.Push(frames.data() + done * channels, total - done);
-        if (done < total) run.stream->wake.wait(seen, std::memory_order_acquire);
+        std::size_t room = std::min(total - done, Room(run));
+        done += run.stream->ring.Push(frames.data() + done * channels, room);
+        if (done < total) output_.progress().wait(seen, std::memory_order_acquire);
     }
     return !run.Stopped();
 }

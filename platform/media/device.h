@@ -54,6 +54,7 @@ private:
     void Halt(WPARAM code);
     void Decode(Run& run);
     bool PushAll(Run& run, const std::vector<float>& frames);
+    std::size_t Room(Run& run);
     void Post(WPARAM code);
 
     const MCIDEVICEID id_;

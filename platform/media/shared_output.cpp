@@ -25,9 +25,7 @@ Uint16 BufferFrames(int rate) {
     return frames;
 }
 
-bool Gone(const std::shared_ptr<Stream>& s) {
-    return s->cut.load(std::memory_order_acquire) || s->drained.load(std::memory_order_acquire);
-}
+bool Gone(const std::shared_ptr<Stream>& s) { return s->Gone(); }
 
 }  // namespace
 
@@ -101,11 +99,9 @@ Status SharedOutput::OpenDevice(FrameFormat file_format) {
 void SharedOutput::CloseDevice() {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
-    for (auto& stream : streams_) {
-        stream->cut.store(true, std::memory_order_release);
-        stream->Wake();
-    }
+    for (auto& stream : streams_) stream->cut.store(true, std::memory_order_release);
     streams_.clear();
+    Nudge();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -113,11 +109,12 @@ void SharedOutput::Append(std::shared_ptr<Stream> stream) {
     std::lock_guard lock(mutex_);
     if (!device_) {
         stream->cut.store(true, std::memory_order_release);
-        stream->Wake();
+        Nudge();
         return;
     }
     SDL_LockAudioDevice(device_);
     std::erase_if(streams_, Gone);
+    stream->ahead = streams_;
     streams_.push_back(std::move(stream));
     SDL_UnlockAudioDevice(device_);
 }
@@ -127,7 +124,12 @@ void SharedOutput::Cut(Stream& stream) {
     if (device_) SDL_LockAudioDevice(device_);
     stream.cut.store(true, std::memory_order_release);
     if (device_) SDL_UnlockAudioDevice(device_);
-    stream.Wake();
+    Nudge();
+}
+
+void SharedOutput::Nudge() {
+    progress_.fetch_add(1, std::memory_order_release);
+    progress_.notify_all();
 }
 
 bool SharedOutput::HasUnfinishedStream() {
@@ -220,7 +222,8 @@ void SharedOutput::Callback(void* self, std::uint8_t* bytes, int length) {
 // the same buffer, which is what makes consecutive files gapless.
 void SharedOutput::Fill(float* out, int frames) {
     const std::size_t channels = static_cast<std::size_t>(format_.channels);
-    std::size_t left = static_cast<std::size_t>(frames);
+    const std::size_t wanted = static_cast<std::size_t>(frames);
+    std::size_t left = wanted;
     for (auto& stream : streams_) {
         if (left == 0) break;
         if (Gone(stream)) continue;
@@ -233,7 +236,6 @@ void SharedOutput::Fill(float* out, int frames) {
                 last_first_taken_ticks_.store(now, std::memory_order_relaxed);
             }
             stream->consumed.fetch_add(taken, std::memory_order_release);
-            stream->Wake();
             out += taken * channels;
             left -= taken;
         }
@@ -242,6 +244,7 @@ void SharedOutput::Fill(float* out, int frames) {
         stream->drained.store(true, std::memory_order_release);
     }
     std::memset(out, 0, left * channels * sizeof(float));
+    if (left < wanted) Nudge();
 }
 
 }  // namespace media

@@ -61,12 +61,17 @@ public:
     FrameFormat format() const;
     std::size_t lead_frames() const;
 
-    // Queues a stream in the output's format behind every stream queued before.
+    // Queues a stream in the output's format behind every stream queued
+    // before, which it records as its stream's ahead.
     void Append(std::shared_ptr<Stream> stream);
     // Takes a stream off the output; when this returns, none of its frames is handed on.
     void Cut(Stream& stream);
     // A stream whose decoder has not finished and that is still on the output.
     bool HasUnfinishedStream();
+    // Bumped whenever a decoder should look again: the callback took frames,
+    // a stream was cut, the device closed. Decoders wait on it.
+    std::atomic<std::uint32_t>& progress() { return progress_; }
+    void Nudge();
 
     // For tests and shutdown: closes the device now, cutting whatever plays.
     void CloseNow();
@@ -96,6 +101,7 @@ private:
     // Changed only with the SDL device lock held, so the callback sees it whole.
     std::vector<std::shared_ptr<Stream>> streams_;
     std::atomic<std::int64_t> last_first_taken_ticks_{0};
+    std::atomic<std::uint32_t> progress_{0};
     std::thread keeper_;
 };
 

@@ -1,13 +1,15 @@
 // One play's frames on their way to the shared output: what a decoder thread
 // hands over, in the output's format, and what the output's callback has
-// taken of it.
+// taken of it. A decoder keeps the frames queued ahead of the callback, its
+// own and those of the streams before it, within the output's lead.
 #pragma once
 
 #include "platform/media/frame_ring.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace media {
 
@@ -23,15 +25,13 @@ struct Stream {
     std::atomic<bool> cut{false};
     // Frames the callback has taken.
     std::atomic<std::uint64_t> consumed{0};
-    // Bumped whenever the decoder should look at the stream again (space freed, cut).
-    std::atomic<std::uint32_t> wake{0};
+    // The streams queued before this one when it was appended: their frames
+    // count against this stream's lead. Its decoder's own once appended.
+    std::vector<std::shared_ptr<Stream>> ahead;
     // When the callback first took a frame of this stream, in steady-clock ticks; 0 before.
     std::atomic<std::int64_t> first_taken_ticks{0};
 
-    void Wake() {
-        wake.fetch_add(1, std::memory_order_release);
-        wake.notify_all();
-    }
+    bool Gone() const { return cut.load(std::memory_order_acquire) || drained.load(std::memory_order_acquire); }
 };
 
 }  // namespace media

@@ -1,5 +1,6 @@
 // Dialogs as the template describes them: font, client size, where each
 // control sits, what it shows, and the kind of window it is.
+#include <QAccessible>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -103,6 +104,28 @@ TEST_F(WindowTest, TabVisitsTheTabStopsInTemplateOrder) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);
     }
+}
+
+// A screen reader reads the captions, labels and list as Qt describes them.
+TEST_F(WindowTest, ControlsKeepTheAccessibleNamesAndRolesQtGivesThem) {
+    struct Row {
+        int id;
+        QAccessible::Role role;
+        const char* name;
+    };
+    const Row rows[] = {{IDCANCEL, QAccessible::Button, "終了(X)"},
+                        {kSunken, QAccessible::StaticText, "ﾍﾙﾌﾟ"},
+                        {kList, QAccessible::List, nullptr}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Item(row.id));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->role(), row.role);
+        if (row.name != nullptr) EXPECT_EQ(control->text(QAccessible::Name), QString::fromUtf8(row.name));
+    }
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(WidgetOf(dialog_));
+    EXPECT_EQ(window->role(), QAccessible::Dialog);
+    EXPECT_EQ(window->text(QAccessible::Name), "テスト");
 }
 
 TEST(WindowHandles, AreNeverReusedAndDieWithTheirWindow) {

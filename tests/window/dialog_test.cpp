@@ -20,6 +20,19 @@ constexpr int PxY(int dlu) { return dlu * kBaseY / 8; }
 
 using WindowTest = DialogTest;
 
+// What a label paints: with a buddy, Qt draws its "&" marks as mnemonics
+// ("&&" as one "&", a lone "&" not at all); without one, the text as it is.
+QString Drawn(const QLabel& label) {
+    if (label.buddy() == nullptr) return label.text();
+    QString drawn;
+    const QString text = label.text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && ++i == text.size()) break;
+        drawn += text[i];
+    }
+    return drawn;
+}
+
 TEST_F(WindowTest, UsesTheJapaneseGothicThatStandsInForTheTemplateFont) {
     EXPECT_EQ(QFontInfo(WidgetOf(dialog_)->font()).family(), "VL PGothic");
     EXPECT_EQ(QFontInfo(Item(IDOK)->font()).family(), "VL PGothic");
@@ -49,11 +62,7 @@ TEST_F(WindowTest, ShowsTheCaptionAndTheTexts) {
     const Row rows[] = {{kNoPrefix, "A&&B &C"}, {kPrefix, "A&B C"}, {kSunken, "ﾍﾙﾌﾟ"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
-        auto* label = static_cast<QLabel*>(Item(row.id));
-        // What the label paints, mnemonics resolved as Qt draws them.
-        const QString drawn = label->buddy() != nullptr ? QString(label->text()).replace("&&", "\x01").remove('&').replace("\x01", "&")
-                                                       : label->text();
-        EXPECT_EQ(drawn, QString::fromUtf8(row.shown));
+        EXPECT_EQ(Drawn(*static_cast<QLabel*>(Item(row.id))), QString::fromUtf8(row.shown));
     }
 }
 
@@ -121,7 +130,9 @@ TEST_F(WindowTest, ControlsKeepTheAccessibleNamesAndRolesQtGivesThem) {
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Item(row.id));
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->role(), row.role);
-        if (row.name != nullptr) EXPECT_EQ(control->text(QAccessible::Name), QString::fromUtf8(row.name));
+        if (row.name != nullptr) {
+            EXPECT_EQ(control->text(QAccessible::Name), QString::fromUtf8(row.name));
+        }
     }
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(WidgetOf(dialog_));
     EXPECT_EQ(window->role(), QAccessible::Dialog);

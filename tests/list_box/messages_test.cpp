@@ -69,6 +69,39 @@ TEST(ListBoxMessages, AddStringAnswersTheSortedIndex) {
     EXPECT_EQ(list.Texts(), (Texts{" a.wav", " b.wav", " c.wav", "[dir]"}));
 }
 
+// Each LB_ADDSTRING answers the index its entry has at that moment: the
+// number of entries added before it that sort before it, the settled ones
+// included. Enough entries to fill many blocks of the pending batch.
+TEST(ListBoxMessages, AddStringAnswersTheIndexAtEveryStepOfALargeBatch) {
+    ListFixture list;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) texts.push_back((i % 7 == 0 ? "[" : " ") + std::to_string((i * 7919) % 3001));
+    texts.push_back(texts[10]);  // a duplicate goes after its equal
+    std::vector<LRESULT> answered;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        answered.push_back(list.Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts[i].c_str())));
+        if (i == 1000) list.Send(LB_GETTEXTLEN, 0);  // settles the first thousand
+    }
+    const Texts final_order = list.Texts();
+    // The final position of each added text, duplicates in the order added.
+    std::vector<std::size_t> position(texts.size());
+    std::vector<bool> taken(final_order.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t p = 0; p < final_order.size(); ++p) {
+            if (!taken[p] && final_order[p] == texts[i]) {
+                taken[p] = true;
+                position[i] = p;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        LRESULT before = 0;
+        for (std::size_t j = 0; j < i; ++j) before += position[j] < position[i] ? 1 : 0;
+        ASSERT_EQ(answered[i], before) << "entry " << i << " '" << texts[i] << "'";
+    }
+}
+
 TEST(ListBoxMessages, UnsortedListKeepsTheOrderAdded) {
     ListFixture list(main_list_style & ~LBS_SORT);
     list.AddAll({"[z]", " b", " a"});

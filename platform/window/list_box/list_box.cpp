@@ -141,7 +141,7 @@ QWidget* Create(QWidget* parent, DWORD style, Notify notify) {
 }
 
 LRESULT HandleMessage(QWidget* widget, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* list = dynamic_cast<ListBoxView*>(widget);
+    auto* list = qobject_cast<ListBoxView*>(widget);
     if (list == nullptr) return LB_ERR;
     try {
         return Handle(*list, message, wparam, lparam);

@@ -23,6 +23,8 @@ namespace list_box {
 class EntryModel;
 
 class ListBoxView : public QListView {
+    Q_OBJECT
+
 public:
     ListBoxView(QWidget* parent, DWORD style, Notify notify);
     ~ListBoxView() override;

@@ -17,6 +17,16 @@ constexpr int kWaitMs = 5000;
 
 QMessageBox* OpenBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
 
+// Ends a test that would otherwise wait for ever; goes with the test.
+template <typename Action>
+std::unique_ptr<QTimer> GiveUpAfter(int ms, Action action) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, action);
+    timer->start(ms);
+    return timer;
+}
+
 void PostFromAnotherThread(HWND window, UINT message) {
     std::thread poster([=] { PostMessageA(window, message, 7, 8); });
     poster.join();
@@ -35,7 +45,7 @@ TEST_F(ModalTest, AMessagePostedFromAnotherThreadArrivesOnTheWindowThread) {
         return true;
     };
     QTimer::singleShot(0, [this] { PostFromAnotherThread(dialog_, kFromThread); });
-    QTimer::singleShot(kWaitMs, [this] { EndModalLoop(dialog_, -2); });
+    const auto give_up = GiveUpAfter(kWaitMs, [this] { EndModalLoop(dialog_, -2); });
     EXPECT_EQ(RunModalLoop(dialog_), 42);
     EXPECT_EQ(arrived_on, std::this_thread::get_id());
     EXPECT_EQ(wparam, 7u);
@@ -84,7 +94,7 @@ TEST_F(ModalTest, PostedMessagesArriveWhileAMessageBoxIsOpen) {
         return false;
     };
     PostMessageA(dialog_, kShowBox, 0, 0);
-    QTimer::singleShot(kWaitMs, [this] {
+    const auto give_up = GiveUpAfter(kWaitMs, [this] {
         if (QMessageBox* box = OpenBox()) box->accept();
         EndModalLoop(dialog_, -2);
     });

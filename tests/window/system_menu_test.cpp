@@ -32,7 +32,7 @@ protected:
     // Once the menu is up, notes its entries and clicks the one at position;
     // a position of -1 closes it unchosen.
     void ChooseWhenOpen(int position) {
-        QTimer::singleShot(kMenuWaitMs, [this, position] {
+        QTimer::singleShot(kMenuWaitMs, &alive_, [this, position] {
             auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (popup == nullptr) return;
             for (QAction* action : popup->actions()) shown_.push_back(action->isSeparator() ? "-" : action->text());
@@ -43,6 +43,7 @@ protected:
 
     HMENU menu_ = nullptr;
     QStringList shown_;
+    QObject alive_;  // a timer left over does not outlive the test
 };
 
 TEST_F(SystemMenuTest, HoldsMoveAndCloseThenWhatTheProgramAppends) {

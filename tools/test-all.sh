@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test.
+# Sets everything up, builds, and runs every test: first the normal build
+# (build/), then the same tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-sanitize/). MORVANE_SANITIZE=0 skips the
+# second pass.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"
+jobs=$(nproc)
+
 MORVANE_BUILD=$top/build "$top/tools/build.sh" -DMORVANE_TESTS=ON
-ctest --test-dir "$top/build" --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" --timeout 600
+
+if [[ "${MORVANE_SANITIZE:-1}" != 0 ]]; then
+  # Leaks of the libraries underneath (font caches and the like) are theirs.
+  export LSAN_OPTIONS="suppressions=$top/tools/sanitizer/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  MORVANE_BUILD=$top/build-sanitize "$top/tools/build.sh" -DMORVANE_TESTS=ON -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
+  ctest --test-dir "$top/build-sanitize" --output-on-failure --parallel "$jobs" --timeout 900
+fi

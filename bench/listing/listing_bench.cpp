@@ -25,7 +25,9 @@
 #include "app/player_app.h"
 #include "bench/listing/floors.h"
 #include "platform/files/find_file.h"
+#include "platform/window/messages.h"
 #include "platform/window/window.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -114,6 +116,8 @@ struct Figures {
     double searches_ms = 0;
     double fill_ms = 0;
     double shown_ms = 0;
+    double all_ms = 0;
+    double clear_ms = 0;
     int entries = 0;
 };
 
@@ -137,6 +141,10 @@ Figures Measure(const Size& size, CMainDialog& dialog)
         QCoreApplication::processEvents();
     });
     figures.entries = dialog.m_lstFiles.GetCount();
+    // ALL and CLEAR as their buttons send them: one LB_SETSEL per file entry.
+    const auto press = [&](int id) { SendMessageA(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+    figures.all_ms = MedianMs(runs, [&] { press(IDC_ALL); });
+    figures.clear_ms = MedianMs(runs, [&] { press(IDC_CLEAR); });
     ::chdir("/");
     std::filesystem::remove_all(root);
     return figures;
@@ -161,15 +169,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("%9s %6s %8s | %12s %14s | %12s %12s %12s | %9s\n", "files", "dirs", "entries", "readdir+sort",
-                "+stat per name", "its searches", "FillFileList", "+shown", "vs floor");
+    std::printf("%9s %6s %8s | %12s %14s | %12s %12s %12s | %9s | %9s %9s\n", "files", "dirs", "entries",
+                "readdir+sort", "+stat per name", "its searches", "FillFileList", "+shown", "vs floor", "ALL",
+                "CLEAR");
     std::vector<Figures> all;
     for (const Size& size : SizesFrom(argc, argv)) {
         const Figures f = Measure(size, dialog);
         all.push_back(f);
-        std::printf("%9d %6d %8d | %9.1f ms %11.1f ms | %9.1f ms %9.1f ms %9.1f ms | %8.2fx\n", f.size.files,
-                    f.size.directories, f.entries, f.floor_ms, f.stat_floor_ms, f.searches_ms, f.fill_ms,
-                    f.shown_ms, f.fill_ms / f.floor_ms);
+        std::printf("%9d %6d %8d | %9.1f ms %11.1f ms | %9.1f ms %9.1f ms %9.1f ms | %8.2fx | %6.1f ms %6.1f ms\n",
+                    f.size.files, f.size.directories, f.entries, f.floor_ms, f.stat_floor_ms, f.searches_ms,
+                    f.fill_ms, f.shown_ms, f.fill_ms / f.floor_ms, f.all_ms, f.clear_ms);
         std::fflush(stdout);
     }
     // n log n from the first size to the last predicts this growth factor.

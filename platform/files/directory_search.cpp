@@ -19,7 +19,6 @@ DirectorySearch::DirectorySearch(const char* pattern, DriveTable& drives)
     SplitPattern split = Split(pattern);
     directory_ = std::move(split.directory);
     name_pattern_ = std::move(split.name);
-    wildcards_ = HasWildcards(name_pattern_);
     matcher_ = Pattern(name_pattern_);
     in_current_directory_ = std::strchr(pattern, '/') == nullptr;
     // The directory is pinned by a descriptor that needs no read permission,
@@ -28,7 +27,7 @@ DirectorySearch::DirectorySearch(const char* pattern, DriveTable& drives)
     struct stat info {};
     const bool directory_exists = directory_fd_ >= 0 && ::fstat(directory_fd_, &info) == 0;
     at_drive_root_ = directory_exists && drives.IsRoot(info);
-    stage_ = name_pattern_.empty() ? Stage::Done : wildcards_ ? Stage::Dot : Stage::ExactName;
+    stage_ = name_pattern_.empty() ? Stage::Done : Stage::ExactName;
 }
 
 DirectorySearch::~DirectorySearch()
@@ -41,15 +40,16 @@ DirectorySearch::~DirectorySearch()
     }
 }
 
-// "." and ".." come first and do not depend on reading the directory: a
-// directory that may be entered but not read still offers the way back up.
+// A name spelled exactly as the pattern comes first, then "." and "..",
+// which do not depend on reading the directory: a directory that may be
+// entered but not read still offers the way back up.
 bool DirectorySearch::Next(Match& match)
 {
     for (;;) {
         switch (stage_) {
         case Stage::ExactName:
-            stage_ = Stage::Entries;
-            if (Offer(name_pattern_, match)) {
+            stage_ = Stage::Dot;
+            if (name_pattern_ != "." && name_pattern_ != ".." && Offer(name_pattern_, match)) {
                 return true;
             }
             break;
@@ -109,7 +109,7 @@ bool DirectorySearch::NextEntry(Match& match)
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
             continue;
         }
-        if (!wildcards_ && name_pattern_ == name) {
+        if (name_pattern_ == name) {
             continue;  // already reported by its exact spelling
         }
         if (!matcher_.Matches(name) || std::strlen(name) >= static_cast<std::size_t>(MAX_PATH)) {

@@ -42,7 +42,6 @@ private:
     std::string directory_;
     std::string name_pattern_;
     Pattern matcher_{""};
-    bool wildcards_ = false;
     bool in_current_directory_ = false;
     int directory_fd_ = -1;
     bool at_drive_root_ = false;

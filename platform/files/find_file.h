@@ -8,13 +8,16 @@
 // characters) and "?" (one character); every other byte, "[" included, stands
 // for itself. Names are compared ignoring the case of ASCII letters, so
 // "*.wav" finds a.WAV and b.wav; other characters must match exactly. Hidden
-// (dot) files are found like any other. A pattern without wildcards finds the
-// name spelled exactly as given first, when the file system holds it, and
-// then any other spelling that differs only in case.
+// (dot) files are found like any other. A name spelled exactly as the
+// pattern, when the file system holds one, is reported first, and then every
+// other name that matches: a pattern without wildcards finds its exact name
+// first and then the spellings that differ only in case, and a file whose
+// name holds "*" or "?" is still found as itself first.
 //
-// "." and "..": every search whose pattern matches them reports them first,
-// even when the directory cannot be read, so that a listing always offers the
-// way back up. At the root of a drive (drives.h) no ".." is reported.
+// "." and "..": every search whose pattern matches them reports them before
+// the other names, even when the directory cannot be read, so that a listing
+// always offers the way back up. At the root of a drive (drives.h) no ".."
+// is reported.
 //
 // Names are bytes and come back exactly as the file system holds them.
 // Failures: FindFirstFileA returns INVALID_HANDLE_VALUE when nothing matches

@@ -95,6 +95,18 @@ TEST_F(SearchTest, NameWithoutWildcardsFindsExactSpellingFirst)
     EXPECT_THAT(Names(SearchAll("cHiMe.WaV")), UnorderedElementsAre("Chime.wav", "chime.wav", "CHIME.WAV"));
 }
 
+// Names may hold the wildcard characters here: such a file, asked for by its
+// own name, must come first, ahead of the other names its pattern matches.
+TEST_F(SearchTest, NameHoldingWildcardsIsFoundAsItselfFirst)
+{
+    tree.File("music/whatX.wav");
+    tree.File("music/what?.wav");
+    tree.File("music/what*.wav");
+    EXPECT_EQ(Names(SearchAll("what?.wav")).front(), "what?.wav");
+    EXPECT_THAT(Names(SearchAll("what?.wav")), UnorderedElementsAre("what?.wav", "whatX.wav", "what*.wav"));
+    EXPECT_EQ(Names(SearchAll("what*.wav")).front(), "what*.wav");
+}
+
 TEST_F(SearchTest, SearchInNamedDirectory)
 {
     tree.File("music/inner/deep.wav");

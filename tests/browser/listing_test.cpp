@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include "platform/files/current_dir.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
 #include "res/resource.h"
 #include "tests/browser/browser_fixture.h"
 #include "tests/support/ui_probe.h"
@@ -113,6 +115,21 @@ TEST_F(BrowserTest, ListingClearsTheSelection)
     dialog().FillFileList();
     EXPECT_THAT(Selected(), IsEmpty());
     EXPECT_THAT(FileEntries(), ElementsAre(" a.wav", " b.wav"));
+}
+
+// A handler that arrives while the list is being built must wait for it:
+// ALL posted before the listing finds the whole new list once it runs.
+TEST_F(BrowserTest, ListingLetsNoOtherEventThrough)
+{
+    for (int i = 0; i < 300; ++i) {
+        tree.File("c/m/" + std::to_string(1000 + i) + ".wav");
+    }
+    Open("c/m");
+    PostMessageA(window->hwnd(), WM_COMMAND, MAKEWPARAM(IDC_ALL, BN_CLICKED), 0);
+    dialog().FillFileList();
+    EXPECT_THAT(Selected(), IsEmpty());
+    ASSERT_TRUE(probe::PumpUntil([&] { return !Selected().empty(); }));
+    EXPECT_EQ(Selected().size(), 300u);
 }
 
 TEST_F(BrowserTest, WaitCursorIsGoneAfterTheListing)

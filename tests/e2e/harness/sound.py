@@ -120,6 +120,49 @@ class Recorder:
     def wait_frames(self, frame, timeout_s=30):
         wait_until(lambda: self.frames() >= frame, timeout_s, f"the recording to reach frame {frame}")
 
+    def wait_sound(self, from_frame, timeout_s=10, level=0.01):
+        """Waits for the first frame after from_frame whose left sample is
+        louder than level; returns its index."""
+        position = [from_frame]
+
+        def heard():
+            samples = self.left(position[0])
+            for index, value in enumerate(samples):
+                if value > level or value < -level:
+                    return position[0] + index
+            position[0] += len(samples)
+            return None
+        return wait_until(heard, timeout_s, "sound at the sink", poll_s=0.005)
+
+    def wait_quiet(self, from_frame, quiet_s=0.3, timeout_s=15, level=0.01):
+        """Waits until the recording after from_frame ends in quiet_s of
+        silence: whatever was playing has finished at the sink."""
+        need = int(quiet_s * SINK_RATE)
+        state = {"checked": from_frame, "last_loud": from_frame - need}
+
+        def quiet():
+            samples = self.left(state["checked"])
+            for index in range(len(samples) - 1, -1, -1):
+                value = samples[index]
+                if value > level or value < -level:
+                    state["last_loud"] = state["checked"] + index
+                    break
+            state["checked"] += len(samples)
+            return state["checked"] - state["last_loud"] > need
+        wait_until(quiet, timeout_s, f"{quiet_s:g} s of silence at the sink", poll_s=0.02)
+
+    def save(self, path):
+        """Writes the whole recording as a float wave file, for a person to hear."""
+        import struct
+        with self.lock:
+            data = bytes(self.data[:len(self.data) // FRAME_BYTES * FRAME_BYTES])
+        fmt = struct.pack("<HHIIHH", 3, CHANNELS, SINK_RATE, SINK_RATE * FRAME_BYTES, FRAME_BYTES, 32)
+        chunks = (b"fmt " + struct.pack("<I", len(fmt)) + fmt
+                  + b"fact" + struct.pack("<II", 4, len(data) // FRAME_BYTES)
+                  + b"data" + struct.pack("<I", len(data)) + data)
+        with open(path, "wb") as out:
+            out.write(b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks)
+
     def wait_past(self, moment, timeout_s=30):
         """Waits until everything the sink played up to moment has been recorded."""
         wait_until(lambda: self.frames() > 0 and self.time_of(self.frames()) >= moment, timeout_s,

@@ -166,6 +166,19 @@ def _find_end(samples, omega, begin, a, b, amplitude, block):
     return total
 
 
+def edge_frames(found):
+    """How far a tone's edges may ring: a resampled tone's filter spreads
+    its start and end over a millisecond; an unresampled one has sharp edges."""
+    return SINK_RATE // 1000 if found.resampled else 0
+
+
+def sound_after(samples, found, until=None):
+    """(peak, frame) of the loudest sound after the tone found (or after
+    frame 0 when found is None)."""
+    begin = 0 if found is None else found.end + edge_frames(found)
+    return loudest(samples, begin, len(samples) if until is None else until)
+
+
 @dataclass
 class Sequence:
     found: list
@@ -202,7 +215,7 @@ def find_sequence(samples, tones, begin=0):
             return Sequence(found, gaps, f"tone {index + 1}: {mismatch}")
         if found:
             gaps.append(item.start - found[-1].end)
-            peak, at = loudest(samples, found[-1].end, item.start)
+            peak, at = loudest(samples, found[-1].end + edge_frames(found[-1]), item.start - edge_frames(item))
             if peak > LOUD:
                 return Sequence(found, gaps, f"sound of {peak:.3f} at frame {at}, between tone {index} and tone {index + 1}")
         found.append(item)

@@ -1,0 +1,510 @@
+"""The end-to-end checks: morvane started in a directory of tone files as a
+user starts it, driven by keys and clicks, heard at the sound server's
+output and read through the accessibility bus.
+
+Each check is a function of (stage, options, report); run_check.py runs one
+by name. Every figure a check measures is printed; timings are printed, not
+asserted."""
+
+import os
+import re
+import subprocess
+import time
+
+from harness import tones, waves
+from harness.display import SCREEN_H, SCREEN_W
+from harness.procs import StageError
+from harness.program import (ABOUT_ENTRY, ABOUT_TITLE, BUTTONS, MAIN_TITLE, OPEN_ERROR, PLAY, STOP,
+                             Morvane)
+from harness.report import Stop
+from harness.sound import SINK_RATE
+
+A, B, C, D, E = waves.MAIN_TONES
+F = waves.SUB_TONES[0]
+MS = SINK_RATE / 1000
+DRIVE = re.compile(r"^\[-[a-z]-\]$")
+
+
+def entry(tone):
+    return " " + tone.name
+
+
+def ms(frames):
+    return frames / MS
+
+
+# Shared steps ------------------------------------------------------------
+
+def start(stage, options, report, cwd=None):
+    mv = Morvane(stage, options.program, cwd or stage.tree)
+    report.figure("start to main window shown", (mv.shown_at - mv.started_at) * 1000, "ms")
+    return mv
+
+
+def select_range(mv, report, first, count):
+    """Clicks the first entry, then Shift+Down count-1 times."""
+    mv.click_entry(entry(first))
+    for _ in range(count - 1):
+        mv.key("Down", ["Shift_L"])
+    index = waves.MAIN_TONES.index(first)
+    names = [entry(tone) for tone in waves.MAIN_TONES[index:index + count]]
+    try:
+        mv.wait(lambda: mv.selected() == names, f"the selection {names}", 5)
+    except StageError:
+        pass
+    report.expect_equal(mv.selected(), names, f"{count} entries selected from the first by Shift+Down")
+
+
+def watch_queue(mv, report, look, timeout_s, on_label=None):
+    """Follows the window while the queue plays: each distinct state of
+    (Play File label, selected entries, caption) with the moment it was first
+    seen, until the caption has read Stop(S) and returns to Play(P) with the
+    label empty. look comes from mv.watcher(), made before the queue starts.
+    on_label: {name: action}, each action run once when the label first
+    shows that name; the state seen just before and just after it are kept
+    in .around[name]."""
+    states = []
+    ended = None
+    pending = dict(on_label or {})
+    watch_queue.around = {}
+    deadline = time.monotonic() + timeout_s
+    while True:
+        state = look()
+        seen = time.monotonic()
+        if not states or states[-1][1] != state:
+            states.append((seen, state))
+        if state[0] in pending:
+            pending.pop(state[0])()
+            watch_queue.around[state[0]] = (state, look())
+        if state[0] == "" and state[2] == PLAY and any(seen[2] == STOP for _, seen in states):
+            # The label and the caption may be read a moment before the last
+            # entry's deselection shows; give it half a second to follow.
+            ended = ended or seen
+            if not state[1] or seen > ended + 0.5:
+                return states
+        else:
+            ended = None
+        if not mv.running():
+            raise StageError("morvane ended while its queue played")
+        if seen > deadline:
+            report.expect(False, "the queue ended in time", f"states seen: {[s for _, s in states]}")
+            raise Stop("queue")
+        mv.reader.pump()
+        time.sleep(0.005)
+
+
+def expect_queue_states(report, states, queue):
+    """While file k plays the label shows its name and the entries of the
+    files not yet finished are selected; at the end nothing of the queue is."""
+    wanted = []
+    for index, tone in enumerate(queue):
+        wanted.append((tone.name, tuple(entry(t) for t in queue[index:]), STOP))
+    wanted.append(("", (), PLAY))
+    seen = [state for _, state in states if state in wanted]
+    stray = [state for _, state in states if state not in wanted]
+    report.expect(seen == wanted,
+                  "the label follows the queue, each entry is deselected as its file ends, "
+                  "then the label is empty and the caption Play(P)",
+                  f"saw {[state for _, state in states]}")
+    if stray:
+        report.note(f"states between those (a read that fell between two updates): {stray}")
+
+
+# How far the window may run ahead of the sound: the next file has to be
+# opened a little before the current one ends for the two to join without a
+# gap, which takes milliseconds, not a noticeable part of a second.
+AHEAD_SLACK_MS = 50
+
+
+def queue_timing(stage, report, states, begin, sequence):
+    """How the window's changes line up with the sound: when each file's entry
+    was seen deselected, and the caption back to Play(P), against when its
+    tone ended at the sink (negative: the window ran ahead of the sound). A
+    look at the window takes a few milliseconds, so each moment seen is late
+    by up to that, never early."""
+    for index, found in enumerate(sequence.found):
+        name = entry(found.tone)
+        ended = stage.recorder.time_of(begin + found.end)
+        seen = next((at for at, state in states if name not in state[1]), None)
+        if seen is None:
+            continue
+        lag = (seen - ended) * 1000
+        report.figure(f"entry {index + 1} seen deselected, against its tone's end", lag, "ms")
+        report.expect(lag >= -AHEAD_SLACK_MS, f"entry {index + 1} is deselected when its file has finished "
+                      f"(at most {AHEAD_SLACK_MS} ms before its sound ends)", f"{-lag:.0f} ms before")
+    if sequence.found:
+        ended = stage.recorder.time_of(begin + sequence.found[-1].end)
+        lag = (states[-1][0] - ended) * 1000
+        report.figure("caption seen back to Play(P), against the last tone's end", lag, "ms")
+        report.expect(lag >= -AHEAD_SLACK_MS, f"the caption reads Stop(S) while the last file plays "
+                      f"(back to Play(P) at most {AHEAD_SLACK_MS} ms before its sound ends)", f"{-lag:.0f} ms before")
+
+
+def analyse(stage, report, begin, queue, label=""):
+    """Finds the queue's tones in the recording from frame begin; checks
+    each is complete and in order; returns the sequence found."""
+    samples = stage.recorder.left(begin)
+    report.note(f"frames below count from frame {begin} of the recording")
+    sequence = tones.find_sequence(samples, queue)
+    for line in sequence.summary_lines():
+        report.note(line)
+    report.expect(len(sequence.found) == len(queue),
+                  f"{label}the {len(queue)} tones play in list order", sequence.failure)
+    for index, found in enumerate(sequence.found):
+        report.expect(found.complete(), f"tone {index + 1} ({found.tone.name}) is complete",
+                      f"{found.frames} frames, expected {found.expected_frames:g} "
+                      f"({found.error_frames:+g})")
+    return samples, sequence
+
+
+def expect_gaps(report, sequence):
+    for index, gap in enumerate(sequence.gaps):
+        before, after = sequence.found[index], sequence.found[index + 1]
+        same = before.tone.format_key() == after.tone.format_key()
+        limit = 1.0 if same else 5.0
+        kind = "same format" if same else "format change"
+        report.figure(f"gap {index + 1}->{index + 2} ({kind})", ms(gap), "ms")
+        report.expect(ms(gap) <= limit, f"gap {index + 1}->{index + 2} at most {limit:g} ms ({kind})",
+                      f"{ms(gap):.3f} ms")
+
+
+def start_latency(stage, report, begin, sequence, pressed):
+    if sequence.found:
+        moment = stage.recorder.time_of(begin + sequence.found[0].start)
+        report.figure("start latency, key press to first sample at the sink", (moment - pressed) * 1000, "ms")
+
+
+def expect_silence_after(stage, report, samples, found, what):
+    peak, at = tones.sound_after(samples, found)
+    report.expect(peak <= tones.LOUD, f"nothing plays {what}",
+                  f"sound of {peak:.3f} at frame {at}" if at is not None else "")
+
+
+def exit_program(stage, mv, report, begin, last_found):
+    """Esc ends the program; nothing plays after the last tone."""
+    pressed, code = mv.exit_and_wait()
+    report.note(f"morvane exited with code {code} after Esc")
+    stage.recorder.wait_past(time.monotonic() + 0.3)
+    samples = stage.recorder.left(begin)
+    expect_silence_after(stage, report, samples, last_found, "after the queue, up to and after Exit")
+
+
+def base_units(stage, options):
+    result = subprocess.run([options.base_units, "VL PGothic", "9"], env=stage.program_env(),
+                            capture_output=True, text=True, timeout=30)
+    if result.returncode != 0:
+        raise StageError(f"base units helper failed: {result.stderr}")
+    x, y, family = result.stdout.strip().split(" ", 2)
+    return int(x), int(y), family
+
+
+# The checks ------------------------------------------------------------------
+
+def check_window(stage, options, report):
+    """Title, size from the template's dialog units, centring, the controls
+    where the template puts them, their captions, the labels and the list."""
+    begin = stage.recorder.frames()
+    mv = start(stage, options, report)
+    report.expect_equal(mv.window.title(), MAIN_TITLE, "the window's title")
+    bx, by, family = base_units(stage, options)
+    report.note(f"dialog font VL PGothic 9 pt resolves to {family!r}: base units {bx} x {by}")
+    report.expect_equal(family, "VL PGothic", "the dialog font is installed")
+
+    def pixels(x, y, cx, cy):
+        return (x * bx // 4, y * by // 8, cx * bx // 4, cy * by // 8)
+
+    wx, wy, width, height = mv.window.geometry()
+    report.figure("window", f"{width} x {height} at {wx}, {wy}")
+    report.expect_equal((width, height), pixels(0, 0, 250, 118)[2:], "size of 250 x 118 dialog units")
+    centre = ((SCREEN_W - width) // 2, (SCREEN_H - height) // 2)
+    report.expect(abs(wx - centre[0]) <= 1 and abs(wy - centre[1]) <= 1,
+                  "centred on the screen (no taskbar: the work area is the screen)",
+                  f"at {wx}, {wy}; centred would be {centre}")
+    report.expect_equal(sorted(mv.buttons()), sorted(BUTTONS), "the button captions")
+    report.expect("focused" in mv.button(PLAY).states(), "the Play button has the focus at start",
+                  f"states {sorted(mv.button(PLAY).states())}")
+    report.expect("is-default" in mv.button(PLAY).states(), "Play is the default button")
+
+    layout = [("push button", PLAY, (161, 40, 85, 15)), ("push button", "ALL(A)", (161, 58, 40, 15)),
+              ("push button", "CLEAR(L)", (206, 58, 40, 15)), ("push button", "終了(X)", (161, 76, 85, 15)),
+              ("push button", "ﾍﾙﾌﾟ(H)", (161, 95, 85, 15)), ("label", "Play File:", (5, 5, 35, 8)),
+              ("label", "Directory:", (5, 20, 35, 8))]
+    for role, name, rect in layout:
+        found = mv.node.find(role=role, name=name)
+        if not report.expect(found, f"{role} {name!r} is there"):
+            continue
+        x, y, cx, cy = found[0].extents()
+        report.expect_equal((x - wx, y - wy, cx, cy), pixels(*rect), f"{name!r} at its template rectangle {rect}")
+    x, y, cx, cy = mv.list_node().extents()
+    report.expect_equal((x - wx, y - wy, cx, cy), pixels(5, 40, 150, 70), "the list at its template rectangle")
+
+    report.expect_equal(mv.play_file(), "", "the Play File label is empty")
+    report.expect_equal(mv.directory(), os.path.realpath(stage.tree), "the Directory label shows the current directory")
+    entries = mv.entry_texts()
+    report.note(f"list: {entries}")
+    files = [entry(tone) for tone in waves.MAIN_TONES]
+    report.expect_equal(entries[:len(files)], files, "the wave files first, in order")
+    rest = entries[len(files):]
+    report.expect("[..]" in rest and "[sub]" in rest, "then the directories [..] and [sub]", f"{rest}")
+    drives = [text for text in rest if DRIVE.match(text)]
+    report.expect(drives and len(drives) + 2 == len(rest), "and the drive entries", f"{rest}")
+    report.expect_equal(rest, sorted(rest, key=str.lower), "directories and drives in their sorted order")
+    report.expect_equal(mv.selected(), [], "nothing is selected")
+    report.expect(stage.screenshot(mv.window, "idle") != 1, "the window is painted")
+    exit_program(stage, mv, report, begin, None)
+
+
+def check_three_files(stage, options, report):
+    """Shift+Down from the first entry, Enter: three tones in list order,
+    complete, gapless within a format; the window follows the queue."""
+    mv = start(stage, options, report)
+    select_range(mv, report, A, 3)
+    look = mv.watcher()
+    begin = stage.recorder.frames()
+    pressed = mv.key("Return")
+    try:
+        mv.wait(lambda: mv.caption() == STOP, "the caption Stop(S)", 5)
+        stage.screenshot(mv.window, "playing")
+    except StageError:
+        pass
+    states = watch_queue(mv, report, look, 10)
+    expect_queue_states(report, states, [A, B, C])
+    stage.screenshot(mv.window, "after-queue")
+    stage.recorder.wait_quiet(begin)
+    samples, sequence = analyse(stage, report, begin, [A, B, C])
+    expect_gaps(report, sequence)
+    queue_timing(stage, report, states, begin, sequence)
+    start_latency(stage, report, begin, sequence, pressed)
+    exit_program(stage, mv, report, begin, sequence.found[-1] if sequence.found else None)
+
+
+def check_escape(stage, options, report):
+    """Esc in the middle of the second file: it stops short, the third never
+    plays, the program exits."""
+    mv = start(stage, options, report)
+    select_range(mv, report, A, 3)
+    begin = stage.recorder.frames()
+    mv.key("Return")
+    first = stage.recorder.wait_sound(begin, 5)
+    # 200 ms into the second tone, by the sink's own clock.
+    stage.recorder.wait_frames(first + A.frames + int(0.2 * SINK_RATE), 10)
+    pressed, code = mv.exit_and_wait("Escape")
+    report.note(f"morvane exited with code {code}")
+    stage.recorder.wait_past(time.monotonic() + 0.5)
+    samples = stage.recorder.left(begin)
+    report.note(f"frames below count from frame {begin} of the recording")
+    sequence = tones.find_sequence(samples, [A, B, C])
+    for line in sequence.summary_lines():
+        report.note(line)
+    report.require(len(sequence.found) >= 2, "the first two tones were heard", sequence.failure)
+    first_tone, second = sequence.found[:2]
+    report.expect(first_tone.complete(), "the first tone is complete")
+    report.expect(second.frames < second.expected_frames - 0.1 * SINK_RATE,
+                  "the second tone is cut short", f"{second.frames} of {second.expected_frames:g} frames")
+    report.expect(len(sequence.found) == 2, "the third tone never plays")
+    expect_silence_after(stage, report, samples, second, "after Esc")
+    stopped = stage.recorder.time_of(begin + second.end)
+    report.figure("stop time, Esc to the last sample at the sink", (stopped - pressed) * 1000, "ms")
+
+
+def check_play_while_playing(stage, options, report):
+    """Play pressed again while a file plays, with entries selected: the sound
+    stops at once, the caption reads Play(P), the label shows the first
+    selected name, and the stopped file's entry stays selected."""
+    mv = start(stage, options, report)
+    select_range(mv, report, A, 2)
+    begin = stage.recorder.frames()
+    mv.key("Return")
+    first = stage.recorder.wait_sound(begin, 5)
+    stage.recorder.wait_frames(first + int(0.2 * SINK_RATE), 10)
+    pressed = mv.key("Return")
+    try:
+        mv.wait(lambda: mv.caption() == PLAY, "the caption Play(P)", 5)
+    except StageError:
+        pass
+    report.expect_equal(mv.caption(), PLAY, "the caption reads Play(P)")
+    stage.recorder.wait_past(time.monotonic() + 1.0)
+    report.expect_equal(mv.play_file(), A.name, "the Play File label shows the first selected name")
+    report.expect_equal(mv.selected(), [entry(A), entry(B)], "the stopped file's entry stays selected")
+    samples = stage.recorder.left(begin)
+    report.note(f"frames below count from frame {begin} of the recording")
+    sequence = tones.find_sequence(samples, [A])
+    for line in sequence.summary_lines():
+        report.note(line)
+    report.require(sequence.found, "the first tone was heard", sequence.failure)
+    cut = sequence.found[0]
+    report.expect(cut.frames < cut.expected_frames - 0.1 * SINK_RATE, "the tone is cut short",
+                  f"{cut.frames} of {cut.expected_frames:g} frames")
+    expect_silence_after(stage, report, samples, cut, "after the second press, for a second")
+    report.figure("stop time, key press to the last sample at the sink",
+                  (stage.recorder.time_of(begin + cut.end) - pressed) * 1000, "ms")
+    exit_program(stage, mv, report, begin, cut)
+
+
+def check_all_five(stage, options, report):
+    """ALL, CLEAR and ALL again, then Alt+P: the five files play in order;
+    CLEAR pressed during the queue changes nothing."""
+    mv = start(stage, options, report)
+    files = [entry(tone) for tone in waves.MAIN_TONES]
+    mv.press_button("ALL(A)")
+    mv.wait(lambda: mv.selected() == files, "ALL to select the five files", 5)
+    mv.press_button("CLEAR(L)")
+    mv.wait(lambda: mv.selected() == [], "CLEAR to deselect them", 5)
+    mv.press_button("ALL(A)")
+    mv.wait(lambda: mv.selected() == files, "ALL to select them again", 5)
+    report.expect_equal(mv.selected(), files, "ALL selects every file entry and nothing else")
+    mv.focus()
+    look = mv.watcher()
+    begin = stage.recorder.frames()
+    pressed = mv.alt("p")
+    # CLEAR pressed while the third file plays must leave the selection alone.
+    states = watch_queue(mv, report, look, 15, on_label={C.name: lambda: mv.press_button("CLEAR(L)")})
+    around = watch_queue.around.get(C.name)
+    if report.expect(around is not None, "CLEAR was pressed while the third file played"):
+        report.expect(entry(D) in around[1][1] and entry(E) in around[1][1], "CLEAR does nothing while playing",
+                      f"selected before the press {around[0][1]}, after {around[1][1]}")
+    expect_queue_states(report, states, waves.MAIN_TONES)
+    report.expect_equal(states[-1][1][:2], ("", ()), "after the queue the label is empty and nothing is selected")
+    stage.recorder.wait_quiet(begin)
+    samples, sequence = analyse(stage, report, begin, waves.MAIN_TONES)
+    expect_gaps(report, sequence)
+    queue_timing(stage, report, states, begin, sequence)
+    start_latency(stage, report, begin, sequence, pressed)
+    exit_program(stage, mv, report, begin, sequence.found[-1] if sequence.found else None)
+
+
+def check_browse(stage, options, report):
+    """A double-click into the subdirectory lists it; a range over [..] keeps
+    only files; its float file plays; a file that is no wave file shows the
+    open error; [..] returns."""
+    mv = start(stage, options, report)
+    top = os.path.realpath(stage.tree)
+    sub = os.path.join(top, waves.SUBDIR)
+    main_entries = mv.entry_texts()
+    mv.double_click_entry("[sub]")
+    mv.wait(lambda: mv.directory() == sub, "the Directory label to show the subdirectory", 5)
+    entries = mv.entry_texts()
+    report.note(f"list: {entries}")
+    report.expect_equal(entries[:2], [entry(F), " " + waves.NOT_A_WAVE], "the subdirectory's files first")
+    report.expect("[..]" in entries[2:] and "[sub]" not in entries, "then [..] and the drives", f"{entries}")
+    report.expect_equal(mv.selected(), [], "nothing is selected after the listing")
+
+    mv.click_entry(entry(F))
+    mv.click_entry("[..]", modifiers=["Shift_L"])
+    time.sleep(0.1)
+    mv.wait(lambda: "[..]" not in mv.selected(), "the selection filter", 5)
+    report.expect_equal(mv.selected(), [entry(F), " " + waves.NOT_A_WAVE],
+                        "a Shift-click range over [..] leaves only the file entries selected")
+
+    mv.click_entry(entry(F))
+    mv.wait(lambda: mv.selected() == [entry(F)], "a click to select the float file alone", 5)
+    look = mv.watcher()
+    begin = stage.recorder.frames()
+    pressed = mv.key("Return")
+    states = watch_queue(mv, report, look, 5)
+    expect_queue_states(report, states, [F])
+    stage.recorder.wait_quiet(begin)
+    samples, sequence = analyse(stage, report, begin, [F])
+    queue_timing(stage, report, states, begin, sequence)
+    start_latency(stage, report, begin, sequence, pressed)
+
+    mv.click_entry(" " + waves.NOT_A_WAVE)
+    quiet_from = stage.recorder.frames()
+    mv.key("Return")
+    box = mv.wait_child_window(mv.title, 5)
+    texts = [node.name() for node in box.walk() if node.role() == "label"]
+    report.note(f"message box {box.role()} {box.name()!r}: {texts}")
+    report.expect(OPEN_ERROR in texts, "the open error box shows its text", f"{texts}")
+    report.expect([node.name() for node in box.find(role="push button")] == ["OK"], "with one OK button")
+    report.expect_equal(mv.caption(), PLAY, "the caption stays Play(P)")
+    x_box = mv.x.find_window(mv.title)
+    if report.expect(x_box is not None, f"the box is a window titled {mv.title!r}"):
+        stage.screenshot(x_box, "open-error")
+        mv.x.focus(x_box)
+    mv.key("Return")
+    mv.wait(lambda: mv.title not in mv.child_window_names(), "the box to close", 5)
+    quiet = stage.recorder.left(quiet_from)
+    report.expect(tones.loudest(quiet, 0, len(quiet))[0] <= tones.LOUD, "nothing played for the broken file")
+
+    mv.focus()
+    mv.double_click_entry("[..]")
+    mv.wait(lambda: mv.directory() == top, "the Directory label to show the top directory again", 5)
+    report.expect_equal(mv.entry_texts(), main_entries, "[..] lists the top directory again")
+    exit_program(stage, mv, report, begin, sequence.found[-1] if sequence.found else None)
+
+
+def check_about(stage, options, report):
+    """The system menu, opened by a right-click on the window outside its
+    controls, ends with the About entry; the About box opens centred over the
+    window; the queue goes on playing meanwhile."""
+    mv = start(stage, options, report)
+    select_range(mv, report, A, 2)
+    look = mv.watcher()
+    begin = stage.recorder.frames()
+    mv.key("Return")
+    stage.recorder.wait_sound(begin, 5)
+
+    # Below the list, left of the buttons: the window itself.
+    x, y = mv.window_point(80 / 250, 114 / 118)
+    windows_before = len(mv.x.top_windows())
+    opened = time.monotonic()
+    mv.x.click(x, y, button=3)
+    mv.wait(lambda: len(mv.x.top_windows()) > windows_before, "the system menu to open", 5)
+    # Walk the menu down until it wraps; each entry is heard as it gets the focus.
+    heard = []
+    for _ in range(12):
+        count = len(mv.reader.focus_names(opened, role="menu item"))
+        mv.key("Down")
+        try:
+            mv.wait(lambda: len(mv.reader.focus_names(opened, role="menu item")) > count, "a menu entry", 2)
+        except StageError:
+            break
+        heard = mv.reader.focus_names(opened, role="menu item")
+        if len(heard) > 1 and heard[-1] == heard[0]:
+            break
+    entries = heard[:-1] if len(heard) > 1 and heard[-1] == heard[0] else heard
+    report.note(f"system menu entries: {entries}")
+    report.require(entries, "the system menu's entries are heard")
+    report.expect_equal(entries[-1], ABOUT_ENTRY, "the system menu ends with the About entry")
+    # The menu is back on its first entry: Up reaches the last one.
+    count = len(mv.reader.focus_names(opened, role="menu item"))
+    mv.key("Up")
+    mv.wait(lambda: len(mv.reader.focus_names(opened, role="menu item")) > count, "the last entry", 2)
+    report.expect_equal(mv.reader.focus_names(opened, role="menu item")[-1], ABOUT_ENTRY, "Up reaches the About entry")
+    mv.key("Return")
+    box = mv.wait_child_window(ABOUT_TITLE, 5)
+    labels = [node.name() for node in box.walk() if node.role() == "label"]
+    report.note(f"About box {box.role()} {box.name()!r}: labels {labels}")
+    report.expect("Morvane Version 2.1" in labels, "the About box shows \"Morvane Version 2.1\"", f"{labels}")
+    report.expect(any(text and text != "Morvane Version 2.1" for text in labels), "and a copyright line", f"{labels}")
+    report.expect([node.name() for node in box.find(role="push button")] == ["OK"], "and one OK button")
+    x_box = mv.x.find_window(ABOUT_TITLE)
+    if report.expect(x_box is not None, f"the About box is a window titled {ABOUT_TITLE!r}"):
+        bx, by, bw, bh = x_box.geometry()
+        wx, wy, ww, wh = mv.window.geometry()
+        report.figure("About box", f"{bw} x {bh} at {bx}, {by}")
+        centred = (wx + (ww - bw) // 2, wy + (wh - bh) // 2)
+        report.expect(abs(bx - centred[0]) <= 1 and abs(by - centred[1]) <= 1, "centred over the main window",
+                      f"at {bx}, {by}; centred would be {centred}")
+        stage.screenshot(x_box, "about")
+    states = watch_queue(mv, report, look, 10)
+    report.expect(ABOUT_TITLE in mv.child_window_names(), "the About box stayed open while the queue ran")
+    stage.recorder.wait_quiet(begin)
+    samples, sequence = analyse(stage, report, begin, [A, B], "with the About box open, ")
+    expect_gaps(report, sequence)
+    if x_box is not None:
+        mv.x.focus(x_box)
+    mv.key("Return")
+    mv.wait(lambda: ABOUT_TITLE not in mv.child_window_names(), "the About box to close", 5)
+    exit_program(stage, mv, report, begin, sequence.found[-1] if sequence.found else None)
+
+
+CHECKS = {
+    "window": check_window,
+    "three_files": check_three_files,
+    "escape": check_escape,
+    "play_while_playing": check_play_while_playing,
+    "all_five": check_all_five,
+    "browse": check_browse,
+    "about": check_about,
+}

@@ -16,6 +16,9 @@ namespace {
 
 // The output takes up to eight channels; a file with more cannot be given to it.
 constexpr int max_channels = 8;
+// Nor does any output run faster than this: a header claiming more would
+// have the output opened at that rate, its lead alone gigabytes long.
+constexpr std::uint32_t max_sample_rate = 768000;
 
 struct Encoding {
     std::uint16_t format_tag;
@@ -96,7 +99,7 @@ Result<std::unique_ptr<WaveFile>> WaveFile::Open(const char* name) {
     }
     const WaveLayout& l = layout.value();
     const Encoding* encoding = FindEncoding(l);
-    if (!encoding || l.channels > max_channels) {
+    if (!encoding || l.channels > max_channels || l.sample_rate > max_sample_rate) {
         close(fd.value());
         return Error{ErrorKind::UnsupportedEncoding};
     }

@@ -61,8 +61,11 @@ Status ParseFormat(int fd, std::uint64_t offset, std::uint64_t size, WaveLayout&
     std::uint16_t extra = n >= 18 ? U16(b + 16) : 0;
     if (extra > n - 18) extra = static_cast<std::uint16_t>(n >= 18 ? n - 18 : 0);
     if (layout.format_tag == wave_format_extensible) {
-        if (extra < 22 || std::memcmp(b + 26, extensible_tail, sizeof extensible_tail) != 0) return Malformed();
-        layout.format_tag = U16(b + 24);
+        if (extra < 22) return Malformed();
+        // A sub-format outside the family that format tags name is a whole
+        // header of an encoding this device does not know, not a damaged one.
+        bool tagged = std::memcmp(b + 26, extensible_tail, sizeof extensible_tail) == 0;
+        layout.format_tag = tagged ? U16(b + 24) : 0;
     }
     bool adpcm = layout.format_tag == wave_format_ima_adpcm || layout.format_tag == wave_format_ms_adpcm;
     if (adpcm && extra >= 2) layout.samples_per_block = U16(b + 18);

@@ -42,11 +42,14 @@ public:
     MCI_SET_PARMS m_mciSet{};
 
     int m_nWaveCount = 0;
+    // The queue's storage is reserved here, so that no memory is allocated
+    // while it runs; the handlers fill it before any use. The counters start
+    // at zero so that CLEAR before the first Play reads a defined value.
     char m_szQueueName[kQueueCapacity][MAX_PATH];
     int m_nQueueItem[kQueueCapacity];
-    int m_nQueuePos;
-    int m_nQueueCount;
-    BOOL m_bPlaying;
+    int m_nQueuePos = 0;
+    int m_nQueueCount = 0;
+    BOOL m_bPlaying = FALSE;
     int m_nSelScratch[kQueueCapacity];
 
 protected:

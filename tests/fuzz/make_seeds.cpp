@@ -1,0 +1,83 @@
+// Writes the fuzzer's seed corpus into the folder given: one small valid
+// file of every variant the media layer plays (containers, encodings,
+// channel counts, rates), and a few lawful oddities of the chunk layout.
+// Run by hand when the variants change; its output is kept in corpus/.
+#include "tests/media/wave_fixtures.h"
+#include "tests/robustness/wave_bytes.h"
+
+#include <sndfile.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Variant {
+    const char* name;
+    int format;
+    int channels;
+    int rate;
+};
+
+// 64 frames each: ADPCM files still hold one whole block.
+constexpr std::size_t kFrames = 64;
+
+constexpr Variant kVariants[] = {
+    {"pcm8-stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 22050},
+    {"pcm16-mono", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100},
+    {"pcm16-stereo-48k", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000},
+    {"pcm24-stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 96000},
+    {"pcm32-mono", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1, 8000},
+    {"float32-stereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100},
+    {"float64-mono", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 1, 11025},
+    {"mulaw-mono", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, 8000},
+    {"alaw-stereo", SF_FORMAT_WAV | SF_FORMAT_ALAW, 2, 8000},
+    {"ima-adpcm-mono", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 8000},
+    {"ima-adpcm-stereo", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2, 22050},
+    {"ms-adpcm-mono", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 1, 8000},
+    {"ms-adpcm-stereo", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 2, 11025},
+    {"extensible-pcm16-6ch", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 6, 48000},
+    {"extensible-pcm24-stereo", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 2, 44100},
+    {"extensible-float32-stereo", SF_FORMAT_WAVEX | SF_FORMAT_FLOAT, 2, 48000},
+    {"rf64-pcm16-stereo", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 2, 44100},
+    {"rf64-float32-mono", SF_FORMAT_RF64 | SF_FORMAT_FLOAT, 1, 32000},
+    {"w64-pcm16-stereo", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 2, 44100},
+    {"w64-float64-mono", SF_FORMAT_W64 | SF_FORMAT_DOUBLE, 1, 44100},
+    {"w64-ima-adpcm-mono", SF_FORMAT_W64 | SF_FORMAT_IMA_ADPCM, 1, 8000},
+    {"w64-ms-adpcm-stereo", SF_FORMAT_W64 | SF_FORMAT_MS_ADPCM, 2, 8000},
+};
+
+void WriteOddities(const std::filesystem::path& folder) {
+    using namespace wave_bytes;
+    const auto sound = Samples16(32, 2, 5);
+    const std::string fmt = Chunk("fmt ", PcmFormat(2, 44100, 16));
+    const std::string data = Chunk("data", Bytes16(sound));
+    const auto odd = Samples8(33, 1, 6);
+    media_test::WriteBytes(folder / "chunks-list-junk-fact.wav",
+                           Riff(Chunk("JUNK", std::string(12, '\0')) + fmt + Chunk("LIST", "INFO" + Chunk("ISFT", std::string("morv\0", 5))) +
+                                Chunk("fact", U32(32)) + data + Chunk("id3 ", "tag")));
+    media_test::WriteBytes(folder / "pcm8-odd-data-padded.wav",
+                           Riff(Chunk("fmt ", PcmFormat(1, 44100, 8)) + Chunk("data", Bytes8(odd)) + Chunk("JUNK", "x")));
+    media_test::WriteBytes(folder / "extensible-mask-zero.wav",
+                           Riff(Chunk("fmt ", ExtensibleFormat(2, 44100, 16, 0, PcmGuid())) + data));
+    media_test::WriteBytes(folder / "empty-data.wav", Riff(fmt + Chunk("data", "")));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    std::uint32_t seed = 1;
+    for (const Variant& v : kVariants) {
+        media_test::WriteWave(folder / (std::string(v.name) + ".wav"), v.format,
+                              media_test::Noise16(v.rate, v.channels, kFrames, seed++));
+    }
+    WriteOddities(folder);
+    return 0;
+}

@@ -1,0 +1,123 @@
+// The fuzz target: one input is one wave file, opened as a user's file is
+// (mciSendCommandA with MCI_OPEN, the time format, MCI_CLOSE), then decoded
+// to its end and converted to the output's format as a play's decoder does.
+//
+// The media layer opens files by name only, so the input goes into a memfd
+// and is opened as /proc/self/fd/N: the real path, byte for byte, with no
+// file left behind.
+//
+// Besides the sanitizers, the target checks what the layer promises: the
+// open succeeds exactly when the decoder takes the file; a file that opened
+// reads to its end; the converter gives exactly the length it promised.
+#include "platform/media/converter.h"
+#include "platform/media/mci.h"
+#include "platform/media/wave_file.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBlockFrames = 2048;
+
+[[noreturn]] void Broken(const char* promise) {
+    std::fprintf(stderr, "broken promise: %s\n", promise);
+    std::abort();
+}
+
+// The memfd every input is written to, as /proc/self/fd/N.
+const std::string& InputName() {
+    static const std::string name = [] {
+        int fd = memfd_create("fuzz-input.wav", MFD_CLOEXEC);
+        if (fd < 0) Broken("a memfd for the input");
+        return "/proc/self/fd/" + std::to_string(fd);
+    }();
+    return name;
+}
+
+int InputFd() { return std::atoi(InputName().c_str() + std::string("/proc/self/fd/").size()); }
+
+void PutInput(const std::uint8_t* data, std::size_t size) {
+    if (ftruncate(InputFd(), 0) != 0) Broken("the memfd emptied");
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t wrote = pwrite(InputFd(), data + done, size - done, static_cast<off_t>(done));
+        if (wrote <= 0) Broken("the memfd written");
+        done += static_cast<std::size_t>(wrote);
+    }
+}
+
+// The open as the play device makes it; the type is named, since the memfd's name has no extension.
+MCIERROR OpenAndClose(const char* name) {
+    MCI_OPEN_PARMS open{};
+    open.lpstrDeviceType = "waveaudio";
+    open.lpstrElementName = name;
+    MCIERROR error = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_OPEN_TYPE | MCI_WAIT,
+                                     reinterpret_cast<DWORD_PTR>(&open));
+    if (error != 0) return error;
+    MCI_SET_PARMS set{};
+    set.dwTimeFormat = MCI_FORMAT_SAMPLES;
+    if (mciSendCommandA(open.wDeviceID, MCI_SET, MCI_SET_TIME_FORMAT, reinterpret_cast<DWORD_PTR>(&set)) != 0) {
+        Broken("the time format of an open device set");
+    }
+    MCI_GENERIC_PARMS generic{};
+    if (mciSendCommandA(open.wDeviceID, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&generic)) != 0) {
+        Broken("an open device closed");
+    }
+    return 0;
+}
+
+// The output's format for a file of this format, as the shared output picks it.
+media::FrameFormat OutputFor(const media::WaveFile& file) {
+    return media::FrameFormat{std::max(file.sample_rate(), 44100), std::clamp(file.channels(), 2, 8)};
+}
+
+// Converts the first tenth of a second or so (never less than a frame), so
+// that a file of a very low rate does not make the run long.
+void Convert(const media::FrameFormat in, const std::vector<float>& frames, std::uint64_t count,
+             media::FrameFormat out) {
+    std::uint64_t take = std::min<std::uint64_t>(count, static_cast<std::uint64_t>(in.rate) / 10 + 1);
+    auto converter = media::Converter::Create(in, out, take);
+    if (!converter.ok()) return;
+    std::vector<float> converted;
+    converter.value()->Process(frames.data(), static_cast<std::size_t>(take), converted);
+    converter.value()->Finish(converted, true);
+    auto expected = static_cast<std::uint64_t>(std::llround(static_cast<long double>(take) * out.rate / in.rate));
+    if (converted.size() != expected * static_cast<std::size_t>(out.channels)) Broken("the converter's exact length");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    PutInput(data, size);
+    const char* name = InputName().c_str();
+    const MCIERROR opened = OpenAndClose(name);
+    if (opened == MCIERR_HARDWARE) Broken("a sound output (run with SDL_AUDIODRIVER=dummy)");
+
+    auto file = media::WaveFile::Open(name);
+    if (file.ok() != (opened == 0)) Broken("the open succeeds exactly when the decoder takes the file");
+    if (!file.ok()) return 0;
+    media::WaveFile& wave = *file.value();
+
+    const auto channels = static_cast<std::size_t>(wave.channels());
+    std::vector<float> block(kBlockFrames * channels);
+    std::vector<float> start;
+    std::uint64_t read = 0;
+    for (;;) {
+        std::size_t got = wave.Read(block.data(), kBlockFrames);
+        if (got == 0) break;
+        if (read == 0) start.assign(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got * channels));
+        read += got;
+    }
+    if (read != wave.frames()) Broken("a file that opened reads to its end");
+    Convert(media::FrameFormat{wave.sample_rate(), wave.channels()}, start, start.size() / channels, OutputFor(wave));
+    return 0;
+}

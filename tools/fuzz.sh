@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Fuzzes the media layer's open-and-decode path for SECONDS (default 60) on
+# JOBS parallel workers (default 1): builds the libFuzzer target with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/ (or
+# $MORVANE_FUZZ_BUILD), starts from tests/fuzz/corpus and grows a working
+# corpus in the build folder. An input that breaks something is written to
+# build-fuzz/findings/; once its fault is fixed, copy it to tests/fuzz/findings/,
+# which the fuzz.corpus test runs in every build.
+#   tools/fuzz.sh 1200 8
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+jobs=${2:-1}
+build=${MORVANE_FUZZ_BUILD:-$top/build-fuzz}
+
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMORVANE_FUZZ=ON -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF \
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+cmake --build "$build" --target wave_fuzzer --parallel "$(nproc)"
+
+mkdir -p "$build/fuzz-corpus" "$build/findings"
+export SDL_AUDIODRIVER=dummy
+export LSAN_OPTIONS="suppressions=$top/tools/sanitizer/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cd "$build"
+# -fork keeps going past a finding and gives each worker its own process.
+exec ./wave_fuzzer -fork="$jobs" -ignore_crashes=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -dict="$top/tests/fuzz/wave.dict" -artifact_prefix="$build/findings/" \
+  "$build/fuzz-corpus" "$top/tests/fuzz/corpus" "$top/tests/fuzz/findings"

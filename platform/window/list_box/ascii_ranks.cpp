@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include <QCollator>
-#include <QString>
+#include "platform/window/list_box/icu_collator.h"
 
 namespace list_box {
 namespace {
@@ -13,10 +12,6 @@ constexpr char first_plain = 0x20;
 constexpr char last_plain = 0x7E;
 
 int Sign(int value) { return (value > 0) - (value < 0); }
-
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int CompareRankStrings(const std::string& a, const std::string& b) { return Sign(a.compare(b)); }
 
@@ -33,11 +28,11 @@ std::string AsciiRanks::Key(std::string_view plain_text) const {
     return key;
 }
 
-std::unique_ptr<const AsciiRanks> AsciiRanks::Derive(const QCollator& collator) {
+std::unique_ptr<const AsciiRanks> AsciiRanks::Derive(const IcuCollator& collator) {
     std::vector<char> chars;
     for (char c = first_plain; c <= last_plain; ++c) chars.push_back(c);
     auto compare = [&collator](char a, char b) {
-        return collator.compare(QString(QLatin1Char(a)), QString(QLatin1Char(b)));
+        return collator.CompareAscii(std::string_view(&a, 1), std::string_view(&b, 1));
     };
     std::stable_sort(chars.begin(), chars.end(), [&](char a, char b) { return compare(a, b) < 0; });
 
@@ -63,7 +58,7 @@ std::unique_ptr<const AsciiRanks> AsciiRanks::Derive(const QCollator& collator) 
     for (std::size_t i = 1; i < order.size(); ++i) {
         const std::size_t a = order[i - 1];
         const std::size_t b = order[i];
-        const int by_collator = Sign(collator.compare(Latin1(probes[a]), Latin1(probes[b])));
+        const int by_collator = Sign(collator.CompareAscii(probes[a], probes[b]));
         if (by_collator != CompareRankStrings(keys[a], keys[b])) return nullptr;
     }
     return ranks;

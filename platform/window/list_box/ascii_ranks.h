@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-class QCollator;
 
 namespace list_box {
+
+class IcuCollator;
 
 class AsciiRanks {
 public:
@@ -18,7 +19,7 @@ public:
     // against it on every text of up to two such characters. Returns null when
     // they disagree (a locale that tailors ASCII, for example with contractions
     // such as Danish "aa"), so that the caller keeps to the collator.
-    static std::unique_ptr<const AsciiRanks> Derive(const QCollator& collator);
+    static std::unique_ptr<const AsciiRanks> Derive(const IcuCollator& collator);
 
     static bool IsPlain(std::string_view text);
     // The rank string of a plain text; compare rank strings bytewise.

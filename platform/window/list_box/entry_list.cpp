@@ -27,18 +27,18 @@ private:
     // stay in contiguous memory; only ties look at the entries themselves.
     struct Node {
         Node(const SortKey& key, std::uint32_t at)
-            : head0(key.head[0]), head1(key.head[1]), position(at), kind(key.kind), fast(key.fast) {}
+            : head0(key.head[0]), head1(key.head[1]), position(at), kind(key.kind), space(key.space) {}
         std::uint64_t head0;
         std::uint64_t head1;
         std::uint32_t position;
         std::uint8_t kind;
-        bool fast;
+        std::uint8_t space;
     };
     struct ByEntry {
         const EntryList* list;
         bool operator()(const Node& a, const Node& b) const {
             if (a.kind != b.kind) return a.kind < b.kind;
-            if (a.fast && b.fast) {
+            if (a.space == b.space) {
                 if (a.head0 != b.head0) return a.head0 < b.head0;
                 if (a.head1 != b.head1) return a.head1 < b.head1;
             }

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "platform/window/list_box/ascii_ranks.h"
-#include "platform/window/text/display_text.h"
+#include "platform/window/list_box/icu_collator.h"
 
 namespace list_box {
 namespace {
@@ -41,8 +41,8 @@ std::string FoldAsciiCase(std::string_view text) {
 int Sign(int value) { return (value > 0) - (value < 0); }
 
 void FillHead(SortKey& key) {
-    for (std::size_t i = 0; i < 16 && i < key.fast_key.size(); ++i) {
-        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(key.fast_key[i]));
+    for (std::size_t i = 0; i < 16 && i < key.bytes.size(); ++i) {
+        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(key.bytes[i]));
         key.head[i / 8] |= byte << (8 * (7 - i % 8));
     }
 }
@@ -51,11 +51,11 @@ void FillHead(SortKey& key) {
 
 EntryOrder::EntryOrder(std::string_view locale_name) {
     if (IsCLocale(locale_name)) return;
+    // QLocale reads the name as LANG spells it, codeset and modifier included.
     const QLocale locale(QString::fromUtf8(locale_name.data(), static_cast<qsizetype>(locale_name.size())));
     if (locale.language() == QLocale::C) return;
-    collator_.emplace(locale);
-    collator_->setCaseSensitivity(Qt::CaseInsensitive);
-    ranks_ = AsciiRanks::Derive(*collator_);
+    collator_ = IcuCollator::Open(locale.name().toStdString());
+    if (collator_) ranks_ = AsciiRanks::Derive(*collator_);
 }
 
 EntryOrder::~EntryOrder() = default;
@@ -73,24 +73,26 @@ SortKey EntryOrder::MakeKey(std::string_view text) const {
     key.kind = KindOf(text);
     const std::string_view rest = RestOf(text, key.kind);
     if (!collator_) {
-        key.fast = true;
-        key.fast_key = FoldAsciiCase(rest);
+        key.bytes = FoldAsciiCase(rest);
     } else if (ranks_ && AsciiRanks::IsPlain(rest)) {
-        key.fast = true;
-        key.fast_key = ranks_->Key(rest);
+        key.bytes = ranks_->Key(rest);
+    } else {
+        key.space = SortKey::collation;
+        key.bytes = collator_->SortKey(rest);
     }
-    if (key.fast) FillHead(key);
+    FillHead(key);
     return key;
 }
 
-const QCollatorSortKey& EntryOrder::Collated(std::string_view text, const SortKey& key) const {
-    if (!key.collated) key.collated.emplace(collator_->sortKey(DisplayText(RestOf(text, key.kind))));
+const std::string& EntryOrder::Collated(std::string_view text, const SortKey& key) const {
+    if (key.space == SortKey::collation) return key.bytes;
+    if (!key.collated) key.collated.emplace(collator_->SortKey(RestOf(text, key.kind)));
     return *key.collated;
 }
 
 int EntryOrder::CompareHeads(const SortKey& a, const SortKey& b) {
     if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
-    if (!a.fast || !b.fast) return 0;
+    if (a.space != b.space) return 0;
     for (int i = 0; i < 2; ++i) {
         if (a.head[i] != b.head[i]) return a.head[i] < b.head[i] ? -1 : 1;
     }
@@ -100,8 +102,8 @@ int EntryOrder::CompareHeads(const SortKey& a, const SortKey& b) {
 int EntryOrder::Compare(std::string_view a_text, const SortKey& a, std::string_view b_text, const SortKey& b) const {
     if (const int by_head = CompareHeads(a, b); by_head != 0) return by_head;
     int result = 0;
-    if (a.fast && b.fast) {
-        result = Sign(a.fast_key.compare(b.fast_key));
+    if (a.space == b.space) {
+        result = Sign(a.bytes.compare(b.bytes));
     } else {
         result = Sign(Collated(a_text, a).compare(Collated(b_text, b)));
     }

@@ -6,8 +6,13 @@
 // then a space, then "[", then anything else), because some collators give a
 // space or "[" no weight of their own and would mix the kinds. Within a kind
 // the rest of the text (after the space or "[") is collated as it is shown
-// (DisplayText), ignoring case; texts that still compare equal are ordered by
-// their bytes. The C and POSIX locales collate the bytes with A-Z folded.
+// (DisplayText), ignoring case, by ICU's collator for the locale; texts that
+// still compare equal are ordered by their bytes. The C and POSIX locales
+// compare the bytes with A-Z folded to a-z.
+//
+// Plain ASCII texts skip the collator when the locale allows it: their
+// characters' ranks in the collator's own order give the same result at a
+// fraction of the cost (ascii_ranks.h).
 //
 // Not thread-safe: keys cache the collator's sort key on first use.
 #pragma once
@@ -18,22 +23,25 @@
 #include <string>
 #include <string_view>
 
-#include <QCollator>
-
 namespace list_box {
 
 class AsciiRanks;
+class IcuCollator;
 
 struct SortKey {
+    // What bytes holds: the weights of the fast path (ASCII ranks, or folded
+    // bytes in the C locale), or the collator's sort key.
+    enum Space : std::uint8_t { weights, collation };
+
     std::uint8_t kind = 0;
-    // True when fast_key alone orders this text against any other fast key.
-    bool fast = false;
-    std::string fast_key;
-    // The first 16 bytes of fast_key, big-endian, zero-padded: two integer
-    // comparisons order most pairs of fast keys without touching the strings.
+    std::uint8_t space = weights;
+    std::string bytes;
+    // The first 16 bytes of bytes, big-endian, zero-padded: two integer
+    // comparisons order most pairs of keys of one space.
     std::uint64_t head[2] = {0, 0};
-    // The collator's key of the rest of the text, made when first needed.
-    mutable std::optional<QCollatorSortKey> collated;
+    // For a key of weights, the collator's key, made when a key of the other
+    // space has to be compared with it.
+    mutable std::optional<std::string> collated;
 };
 
 class EntryOrder {
@@ -55,13 +63,13 @@ public:
     int Compare(std::string_view a_text, const SortKey& a, std::string_view b_text, const SortKey& b) const;
 
     // Whether a locale collator is in use, and whether plain ASCII texts skip it.
-    bool uses_collator() const { return collator_.has_value(); }
+    bool uses_collator() const { return collator_ != nullptr; }
     bool has_ascii_fast_path() const { return ranks_ != nullptr; }
 
 private:
-    const QCollatorSortKey& Collated(std::string_view text, const SortKey& key) const;
+    const std::string& Collated(std::string_view text, const SortKey& key) const;
 
-    std::optional<QCollator> collator_;
+    std::unique_ptr<IcuCollator> collator_;
     std::unique_ptr<const AsciiRanks> ranks_;
 };
 

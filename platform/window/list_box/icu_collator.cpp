@@ -1,0 +1,49 @@
+#include "platform/window/list_box/icu_collator.h"
+
+#include <QString>
+#include <unicode/ucol.h>
+
+#include "platform/window/text/display_text.h"
+
+namespace list_box {
+
+std::unique_ptr<IcuCollator> IcuCollator::Open(const std::string& icu_locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* collator = ucol_open(icu_locale.c_str(), &status);
+    if (U_FAILURE(status) || collator == nullptr) return nullptr;
+    ucol_setStrength(collator, UCOL_SECONDARY);
+    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    if (U_FAILURE(status)) {
+        ucol_close(collator);
+        return nullptr;
+    }
+    return std::unique_ptr<IcuCollator>(new IcuCollator(collator));
+}
+
+IcuCollator::~IcuCollator() { ucol_close(collator_); }
+
+std::string IcuCollator::SortKey(std::string_view bytes) const {
+    const QString text = DisplayText(bytes);
+    const auto* units = reinterpret_cast<const UChar*>(text.utf16());
+    const auto length = static_cast<int32_t>(text.size());
+    std::string key(static_cast<std::size_t>(length) * 4 + 16, '\0');
+    for (;;) {
+        const int32_t needed = ucol_getSortKey(collator_, units, length, reinterpret_cast<uint8_t*>(key.data()),
+                                               static_cast<int32_t>(key.size()));
+        if (needed <= static_cast<int32_t>(key.size())) {
+            // The key's own terminating zero byte is not needed for memcmp.
+            key.resize(needed > 0 ? static_cast<std::size_t>(needed) - 1 : 0);
+            return key;
+        }
+        key.resize(static_cast<std::size_t>(needed));
+    }
+}
+
+int IcuCollator::CompareAscii(std::string_view a, std::string_view b) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = ucol_strcollUTF8(collator_, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                                     static_cast<int32_t>(b.size()), &status);
+    return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+}  // namespace list_box

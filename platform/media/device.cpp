@@ -8,7 +8,6 @@ namespace media {
 namespace {
 
 constexpr std::size_t decode_block_frames = 2048;
-constexpr std::size_t min_lead_frames = 4096;
 
 }  // namespace
 
@@ -63,7 +62,7 @@ Status Device::Play(PlayRange range, HWND notify, bool wait) {
     if (Status sought = file_->Seek(from.value()); !sought.ok()) return sought;
 
     auto run = std::make_unique<Run>();
-    run->lead_frames = std::max(output_.lead_frames(), min_lead_frames);
+    run->lead_frames = output_.lead_frames();
     run->stream = std::make_shared<Stream>(out.channels, run->lead_frames);
     run->converter = std::move(converter.value());
     run->from = from.value();
@@ -155,7 +154,9 @@ std::size_t Device::Room(Run& run) {
     return queued >= run.lead_frames ? 0 : run.lead_frames - queued;
 }
 
-// Hands frames to the stream as the lead allows; false when the play was stopped meanwhile.
+// Hands frames to the stream as the lead allows; false when the play was
+// stopped meanwhile. Once the lead is full the decoder waits until half of it
+// has played (the output nudges it then), not for every callback.
 bool Device::PushAll(Run& run, const std::vector<float>& frames) {
     const std::size_t channels = static_cast<std::size_t>(run.out.channels);
     const std::size_t total = frames.size() / channels;
@@ -163,9 +164,12 @@ bool Device::PushAll(Run& run, const std::vector<float>& frames) {
     while (done < total) {
         std::uint32_t seen = output_.progress().load(std::memory_order_acquire);
         if (run.Stopped()) return false;
-        std::size_t room = std::min(total - done, Room(run));
-        done += run.stream->ring.Push(frames.data() + done * channels, room);
-        if (done < total) output_.progress().wait(seen, std::memory_order_acquire);
+        const std::size_t room = Room(run);
+        if (room >= std::min(total - done, run.lead_frames / 2)) {
+            done += run.stream->ring.Push(frames.data() + done * channels, std::min(total - done, room));
+            continue;
+        }
+        output_.progress().wait(seen, std::memory_order_acquire);
     }
     return !run.Stopped();
 }

@@ -18,10 +18,11 @@ constexpr int min_output_rate = 44100;
 constexpr int min_output_channels = 2;
 constexpr int max_output_channels = 8;
 
-// About 20 ms per callback at any rate.
+// About 10 ms per callback at any rate: a play that starts on a running
+// output waits for the next callback, at most this long.
 Uint16 BufferFrames(int rate) {
-    Uint16 frames = 512;
-    while (frames < 8192 && frames * 50 < rate) frames = static_cast<Uint16>(frames * 2);
+    Uint16 frames = 256;
+    while (frames < 8192 && frames * 100 < rate) frames = static_cast<Uint16>(frames * 2);
     return frames;
 }
 
@@ -71,7 +72,7 @@ FrameFormat SharedOutput::format() const {
 
 std::size_t SharedOutput::lead_frames() const {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(format_.rate) * static_cast<std::size_t>(settings_.lead_ms) / 1000;
+    return lead_frames_;
 }
 
 Status SharedOutput::OpenDevice(FrameFormat file_format) {
@@ -92,6 +93,7 @@ Status SharedOutput::OpenDevice(FrameFormat file_format) {
     }
     device_ = device;
     format_ = FrameFormat{have.freq, have.channels};
+    lead_frames_ = static_cast<std::size_t>(have.freq) * static_cast<std::size_t>(settings_.lead_ms) / 1000;
     SDL_PauseAudioDevice(device, 0);
     return {};
 }
@@ -244,7 +246,16 @@ void SharedOutput::Fill(float* out, int frames) {
         stream->drained.store(true, std::memory_order_release);
     }
     std::memset(out, 0, left * channels * sizeof(float));
-    if (left < wanted) Nudge();
+    if (left < wanted && Queued() <= lead_frames_ / 2) Nudge();
+}
+
+// Audio thread: the frames waiting in the queue ahead of the callback.
+std::size_t SharedOutput::Queued() const {
+    std::size_t queued = 0;
+    for (const auto& stream : streams_) {
+        if (!stream->Gone()) queued += stream->ring.Available();
+    }
+    return queued;
 }
 
 }  // namespace media

@@ -68,8 +68,9 @@ public:
     void Cut(Stream& stream);
     // A stream whose decoder has not finished and that is still on the output.
     bool HasUnfinishedStream();
-    // Bumped whenever a decoder should look again: the callback took frames,
-    // a stream was cut, the device closed. Decoders wait on it.
+    // Bumped whenever a decoder should look again: the callback has taken the
+    // queue down to half the lead, a stream was cut, the device closed.
+    // Decoders wait on it.
     std::atomic<std::uint32_t>& progress() { return progress_; }
     void Nudge();
 
@@ -88,6 +89,7 @@ private:
     void Release();
     bool IdleLocked();
     void Fill(float* out, int frames);
+    std::size_t Queued() const;
     void KeeperLoop();
     static void Callback(void* self, std::uint8_t* bytes, int length);
 
@@ -96,6 +98,7 @@ private:
     std::condition_variable keeper_wake_;
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID, 0 when closed
     FrameFormat format_;
+    std::size_t lead_frames_ = 0;  // set with the format, before the callback runs
     int holds_ = 0;
     bool stopping_ = false;
     // Changed only with the SDL device lock held, so the callback sees it whole.

@@ -111,6 +111,30 @@ TEST(ListBoxGestures, PageKeysMoveByAPageAndShiftExtends) {
     EXPECT_EQ(list.notices.selchange, 4);
 }
 
+TEST(ListBoxGestures, ADragHeldBelowTheListGoesOnScrollingAndSelecting) {
+    ListFixture list;
+    std::vector<std::string> texts;
+    for (int i = 10; i < 90; ++i) texts.push_back(" " + std::to_string(i));
+    list.AddAll(texts);
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.RowCentre(0));
+    const QPoint below(20, list.viewport()->height() + 10);
+    QMouseEvent move(QEvent::MouseMove, QPointF(below), list.viewport()->mapToGlobal(QPointF(below)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
+    const int after_move = list.Caret();
+    QTest::qWait(400);
+    const int after_wait = list.Caret();
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, below);
+    EXPECT_GT(after_wait, after_move + 2) << "the held drag kept scrolling";
+    const Indices selected = list.Selected();
+    ASSERT_EQ(selected.size(), static_cast<std::size_t>(after_wait + 1));
+    EXPECT_EQ(selected.back(), after_wait);
+    EXPECT_GT(list.Send(LB_GETTOPINDEX), 0);
+    EXPECT_EQ(list.notices.selchange, 1) << "one gesture, one notice";
+    QTest::qWait(120);
+    EXPECT_EQ(list.Caret(), after_wait) << "the release ended the scrolling";
+}
+
 TEST(ListBoxGestures, DoubleClickSelectsThenSendsDblClk) {
     ListFixture list;
     list.AddAll(TenEntries());

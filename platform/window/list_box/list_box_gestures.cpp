@@ -84,8 +84,13 @@ bool ListBoxView::Click(int row, bool shift, bool ctrl) {
     return changed;
 }
 
+void ListBoxView::StopDrag() {
+    dragging_ = false;
+    drag_scroll_.stop();
+}
+
 void ListBoxView::DragTo(int row) {
-    if (row < 0 || row == selection_.caret) return;
+    if (!dragging_ || row < 0 || row == selection_.caret) return;
     const auto at = static_cast<std::size_t>(row);
     bool changed = false;
     if (!extended_selection()) {
@@ -170,14 +175,18 @@ void ListBoxView::mousePressEvent(QMouseEvent* event) {
 void ListBoxView::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     if (!dragging_ || (event->buttons() & Qt::LeftButton) == 0) return;
-    DragTo(RowForDrag(event->position().toPoint()));
+    drag_position_ = event->position().toPoint();
+    const bool outside = drag_position_.y() < 0 || drag_position_.y() >= viewport()->height();
+    if (outside && !drag_scroll_.isActive()) drag_scroll_.start();
+    if (!outside) drag_scroll_.stop();
+    DragTo(RowForDrag(drag_position_));
 }
 
 void ListBoxView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     press_since_release_ = false;
     if (event->button() != Qt::LeftButton) return;
-    dragging_ = false;
+    StopDrag();
     FlushPendingNotice();
 }
 
@@ -255,7 +264,7 @@ void ListBoxView::focusOutEvent(QFocusEvent* event) {
 
 void ListBoxView::hideEvent(QHideEvent* event) {
     QPointer<ListBoxView> alive(this);
-    dragging_ = false;
+    StopDrag();
     FlushPendingNotice();
     if (alive) QListView::hideEvent(event);
 }

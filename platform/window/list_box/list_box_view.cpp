@@ -16,6 +16,8 @@
 namespace list_box {
 namespace {
 
+constexpr int drag_scroll_interval_ms = 50;
+
 std::unique_ptr<const EntryOrder> OrderFor(DWORD style) {
     if ((style & LBS_SORT) == 0) return nullptr;
     return std::make_unique<EntryOrder>(EntryOrder::LocaleNameFromEnvironment());
@@ -32,6 +34,8 @@ ListBoxView::ListBoxView(QWidget* parent, DWORD style, Notify notify)
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { OnViewCurrentChanged(current); });
     ApplyStyle();
+    drag_scroll_.setInterval(drag_scroll_interval_ms);
+    connect(&drag_scroll_, &QTimer::timeout, this, [this] { DragTo(RowForDrag(drag_position_)); });
 }
 
 ListBoxView::~ListBoxView() = default;
@@ -80,7 +84,7 @@ void ListBoxView::ResetContent() {
     selection_.Reset(0);
     model_->EndReset();
     syncing_ = false;
-    dragging_ = false;
+    StopDrag();
     notice_pending_ = false;
     MarkViewStale(true);
 }
@@ -184,14 +188,26 @@ void ListBoxView::OnViewCurrentChanged(const QModelIndex& current) {
     selection_.caret = current.isValid() ? current.row() : Selection::none;
 }
 
+// Qt cannot carry an exception through its event loop; running out of
+// memory in a handler is reported and the event dropped.
 bool ListBoxView::event(QEvent* event) {
-    SyncView();
-    return QListView::event(event);
+    try {
+        SyncView();
+        return QListView::event(event);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "list box: an event failed: %s\n", error.what());
+        return true;
+    }
 }
 
 bool ListBoxView::viewportEvent(QEvent* event) {
-    SyncView();
-    return QListView::viewportEvent(event);
+    try {
+        SyncView();
+        return QListView::viewportEvent(event);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "list box: an event failed: %s\n", error.what());
+        return true;
+    }
 }
 
 bool ListBoxView::SendNotice(WORD code) {

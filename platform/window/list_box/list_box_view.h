@@ -13,6 +13,7 @@
 #include <string>
 
 #include <QListView>
+#include <QTimer>
 
 #include "platform/window/list_box/entry_list.h"
 #include "platform/window/list_box/list_box.h"
@@ -49,6 +50,7 @@ public:
     void keyboardSearch(const QString& search) override;
 
 protected:
+    // Both bring the view in step first, and keep exceptions inside.
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -73,6 +75,7 @@ private:
     int RowsPerPage() const;
     bool Click(int row, bool shift, bool ctrl);
     void DragTo(int row);
+    void StopDrag();
     bool MoveCaret(int target, bool shift, bool ctrl);
     bool Space(bool shift, bool ctrl);
     void ScrollToCaret();
@@ -94,6 +97,10 @@ private:
     bool syncing_ = false;
 
     bool dragging_ = false;
+    // While a drag is held above or below the entries, the list goes on
+    // scrolling towards the mouse.
+    QTimer drag_scroll_;
+    QPoint drag_position_;
     bool drag_sets_range_only_ = true;
     bool drag_state_ = true;
     bool press_since_release_ = false;

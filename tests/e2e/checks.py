@@ -90,7 +90,7 @@ def watch_queue(mv, report, look, timeout_s, on_label=None):
             report.expect(False, "the queue ended in time", f"states seen: {[s for _, s in states]}")
             raise Stop("queue")
         mv.reader.pump()
-        time.sleep(0.005)
+        time.sleep(0.01)
 
 
 def expect_queue_states(report, states, queue):
@@ -150,6 +150,8 @@ def analyse(stage, report, begin, queue, label=""):
         report.note(line)
     report.expect(len(sequence.found) == len(queue),
                   f"{label}the {len(queue)} tones play in list order", sequence.failure)
+    report.expect(not sequence.dropout, "the sound plays without a break (an output that ran dry)",
+                  sequence.dropout)
     for index, found in enumerate(sequence.found):
         report.expect(found.complete(), f"tone {index + 1} ({found.tone.name}) is complete",
                       f"{found.frames} frames, expected {found.expected_frames:g} "
@@ -296,6 +298,7 @@ def check_escape(stage, options, report):
     sequence = tones.find_sequence(samples, [A, B, C])
     for line in sequence.summary_lines():
         report.note(line)
+    report.expect(not sequence.dropout, "the sound plays without a break (an output that ran dry)", sequence.dropout)
     report.require(len(sequence.found) >= 2, "the first two tones were heard", sequence.failure)
     first_tone, second = sequence.found[:2]
     report.expect(first_tone.complete(), "the first tone is complete")
@@ -331,6 +334,7 @@ def check_play_while_playing(stage, options, report):
     sequence = tones.find_sequence(samples, [A])
     for line in sequence.summary_lines():
         report.note(line)
+    report.expect(not sequence.dropout, "the sound plays without a break (an output that ran dry)", sequence.dropout)
     report.require(sequence.found, "the first tone was heard", sequence.failure)
     cut = sequence.found[0]
     report.expect(cut.frames < cut.expected_frames - 0.1 * SINK_RATE, "the tone is cut short",
@@ -355,10 +359,11 @@ def check_all_five(stage, options, report):
     report.expect_equal(mv.selected(), files, "ALL selects every file entry and nothing else")
     mv.focus()
     look = mv.watcher()
+    clear_at = mv.button("CLEAR(L)").centre()
     begin = stage.recorder.frames()
     pressed = mv.alt("p")
     # CLEAR pressed while the third file plays must leave the selection alone.
-    states = watch_queue(mv, report, look, 15, on_label={C.name: lambda: mv.press_button("CLEAR(L)")})
+    states = watch_queue(mv, report, look, 15, on_label={C.name: lambda: mv.x.click(*clear_at)})
     around = watch_queue.around.get(C.name)
     if report.expect(around is not None, "CLEAR was pressed while the third file played"):
         report.expect(entry(D) in around[1][1] and entry(E) in around[1][1], "CLEAR does nothing while playing",

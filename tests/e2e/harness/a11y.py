@@ -222,11 +222,12 @@ class Reader:
         return [Node(self, desktop.get_child_at_index(i)) for i in range(desktop.get_child_count())
                 if desktop.get_child_at_index(i) is not None]
 
-    def application(self, name, timeout_s=20):
+    def application(self, name, pid=None, timeout_s=20):
+        """The application of this name (and of this process, when given)."""
         def found():
             for app in self.applications():
                 try:
-                    if app.name() == name:
+                    if app.name() == name and (pid is None or app.acc.get_process_id() == pid):
                         app.acc.set_cache_mask(self.Atspi.Cache.NONE)
                         return app
                 except Exception:

@@ -28,7 +28,7 @@ class Morvane:
         except StageError:
             raise StageError(self._ended_or("the main window never appeared"))
         self.shown_at = time.monotonic()
-        self.app = self.reader.application(self.title)
+        self.app = self.reader.application(self.title, self.process.pid)
         self.node = self.reader.window(self.app, MAIN_TITLE)
         self.focus()
 

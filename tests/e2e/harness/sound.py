@@ -13,6 +13,7 @@ sample's index maps to the moment it left the sink (within the recorder's
 latency)."""
 
 import array
+import bisect
 import os
 import subprocess
 import threading
@@ -105,17 +106,25 @@ class Recorder:
             samples = array.array("f", bytes(self.data[first_frame * FRAME_BYTES:whole * FRAME_BYTES]))
         return samples[0::2], samples[1::2]
 
-    def clock(self):
+    def clock(self, near_frame=None):
         """The monotonic time at which frame 0 reached the recorder, taken
-        from the chunk that came with the least delay."""
+        from the chunk that came with the least delay within a second of
+        near_frame (the sink's clock drifts a little against the system's)."""
         with self.lock:
-            return min(at - frames / SINK_RATE for at, frames in self.arrivals)
+            arrivals = self.arrivals
+            if near_frame is None:
+                window = arrivals
+            else:
+                low = bisect.bisect_left(arrivals, near_frame - SINK_RATE, key=lambda item: item[1])
+                high = bisect.bisect_right(arrivals, near_frame + SINK_RATE, key=lambda item: item[1])
+                window = arrivals[low:high] or arrivals[-50:]
+            return min(at - frames / SINK_RATE for at, frames in window)
 
     def time_of(self, frame):
-        return self.clock() + frame / SINK_RATE
+        return self.clock(frame) + frame / SINK_RATE
 
     def frame_at(self, moment):
-        return round((moment - self.clock()) * SINK_RATE)
+        return round((moment - self.clock(self.frames())) * SINK_RATE)
 
     def wait_frames(self, frame, timeout_s=30):
         wait_until(lambda: self.frames() >= frame, timeout_s, f"the recording to reach frame {frame}")
@@ -138,7 +147,7 @@ class Recorder:
         """Waits until the recording after from_frame ends in quiet_s of
         silence: whatever was playing has finished at the sink."""
         need = int(quiet_s * SINK_RATE)
-        state = {"checked": from_frame, "last_loud": from_frame - need}
+        state = {"checked": from_frame, "last_loud": from_frame}
 
         def quiet():
             samples = self.left(state["checked"])

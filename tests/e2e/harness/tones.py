@@ -9,7 +9,7 @@ as the recording keeps to that cosine, checked block by block with the fit
 renewed in each block, and to the sample in the block where it stops."""
 
 import math
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 
 from .sound import SINK_RATE
 
@@ -26,10 +26,17 @@ class Found:
     amplitude: float
     expected_frames: float
     resampled: bool
+    dropouts: list = field(default_factory=list)  # (frame, frames of silence) inside the tone
 
     @property
     def frames(self):
-        return self.end - self.start
+        """Frames of the tone heard, leaving out any silence inside it."""
+        return self.end - self.start - sum(length for _, length in self.dropouts)
+
+    def dropout_text(self):
+        return ", ".join(f"{length} frames ({length * 1000 / SINK_RATE:.2f} ms) of silence "
+                         f"{(at - self.start) * 1000 / SINK_RATE:.1f} ms into it (frame {at})"
+                         for at, length in self.dropouts)
 
     @property
     def error_frames(self):
@@ -167,9 +174,10 @@ def _find_end(samples, omega, begin, a, b, amplitude, block):
 
 
 def edge_frames(found):
-    """How far a tone's edges may ring: a resampled tone's filter spreads
-    its start and end over a millisecond; an unresampled one has sharp edges."""
-    return SINK_RATE // 1000 if found.resampled else 0
+    """How far a tone's edges may ring: a resampling filter spreads a hard
+    start or stop over several milliseconds of fading ringing near half the
+    sink's rate; an unresampled tone has sharp edges."""
+    return SINK_RATE // 100 if found.resampled else 0
 
 
 def sound_after(samples, found, until=None):
@@ -179,16 +187,52 @@ def sound_after(samples, found, until=None):
     return loudest(samples, begin, len(samples) if until is None else until)
 
 
+def _faint(samples, begin):
+    """Whether the millisecond from begin on holds nothing louder than a
+    few times the silence threshold."""
+    peak, _ = loudest(samples, begin, begin + SINK_RATE // 1000)
+    later, _ = loudest(samples, begin + SINK_RATE // 1000, begin + SINK_RATE // 100)
+    return peak < 5 * LOUD and later < 5 * LOUD
+
+
+def _resume_after_dropout(samples, item):
+    """If the tone falls silent at its end found so far and goes on within
+    100 ms, extends item over the rest and notes the silence; True then."""
+    tone = item.tone
+    after = first_loud(samples, item.end, item.end + SINK_RATE // 10)
+    if after is None:
+        return False
+    omega = 2 * math.pi * tone.frequency / SINK_RATE
+    period = SINK_RATE / tone.frequency
+    begin = after + int(2 * period)
+    a, b, misfit = fit(samples, omega, begin, int(max(8 * period, 0.010 * SINK_RATE)))
+    amplitude = math.hypot(a, b)
+    if abs(amplitude - item.amplitude) > 0.1 * item.amplitude or misfit > FIT_RESIDUAL * amplitude:
+        return False
+    item.dropouts.append((item.end, after - item.end))
+    item.end = _find_end(samples, omega, begin, a, b, amplitude, int(max(4 * period, 0.005 * SINK_RATE)))
+    return True
+
+
 @dataclass
 class Sequence:
     found: list
     gaps: list          # frames of silence before each tone after the first
     failure: str = ""
 
+    @property
+    def dropout(self):
+        """Where tones fell silent for a moment and went on, as when the
+        output runs dry; empty when none did."""
+        return "; ".join(f"tone {index + 1} ({item.tone.frequency:g} Hz): {item.dropout_text()}"
+                         for index, item in enumerate(self.found) if item.dropouts)
+
     def summary_lines(self):
         lines = []
         for index, item in enumerate(self.found):
             lines.append(f"tone {index + 1}: {item.describe()}")
+            if item.dropouts:
+                lines.append(f"  drops out: {item.dropout_text()}")
             if index < len(self.gaps):
                 gap = self.gaps[index]
                 lines.append(f"  gap to tone {index + 2}: {gap} frames ({gap * 1000 / SINK_RATE:.3f} ms)")
@@ -209,10 +253,28 @@ def find_sequence(samples, tones, begin=0):
             rough = first_loud(samples, position)
         if rough is None:
             return Sequence(found, gaps, f"tone {index + 1} ({tone.frequency:g} Hz) never started")
-        try:
-            item = find_tone(samples, tone, rough)
-        except Mismatch as mismatch:
-            return Sequence(found, gaps, f"tone {index + 1}: {mismatch}")
+        item = None
+        while item is None:
+            try:
+                item = find_tone(samples, tone, rough)
+            except Mismatch as mismatch:
+                # The ringing of a resampling filter after the tone before,
+                # or a faint click, is no tone at all: look past it (the
+                # silence check between the tones still reports a click).
+                # Anything louder is the wrong sound.
+                ringing_until = found[-1].end + edge_frames(found[-1]) if found else 0
+                if rough < ringing_until:
+                    rough = first_loud(samples, ringing_until)
+                elif _faint(samples, rough):
+                    rough = first_loud(samples, rough + SINK_RATE // 1000)
+                else:
+                    return Sequence(found, gaps, f"tone {index + 1}: {mismatch}")
+                if rough is None:
+                    return Sequence(found, gaps, f"tone {index + 1} ({tone.frequency:g} Hz) never started")
+        # An output that runs dry for a moment delays the rest of the tone:
+        # measure it as one tone with its silences, and say where they were.
+        while _resume_after_dropout(samples, item):
+            pass
         if found:
             gaps.append(item.start - found[-1].end)
             peak, at = loudest(samples, found[-1].end + edge_frames(found[-1]), item.start - edge_frames(item))

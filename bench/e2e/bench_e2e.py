@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+"""The end-to-end figures of morvane beside those of paplay and aplay, on the
+same five tone files through the same sound server:
+
+    bench_e2e.py --program build/morvane [--runs 3]
+
+For each player: the start latency (from the key press, or from starting the
+player, to the first sample at the sink), the silence between consecutive
+files, whether each file arrived whole, and the stop time (from Esc, or from
+interrupting the player, in the middle of the second file to the last sample
+at the sink). paplay and aplay play the files one after another in a loop,
+one process per file, as a shell script would; aplay goes through the ALSA
+plugin of the sound server. Medians over the runs, with the range.
+
+The stage is the one of the end-to-end checks (tests/e2e): Xvfb, PulseAudio
+with a null sink at 44.1 kHz and a 5 ms recorder on its monitor, an
+accessibility bus to find the program's buttons."""
+
+import argparse
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
+
+from harness import stage as stage_module  # noqa: E402
+from harness import tones, waves  # noqa: E402
+from harness.procs import StageError  # noqa: E402
+from harness.program import Morvane  # noqa: E402
+from harness.sound import SINK_RATE  # noqa: E402
+
+QUEUE = waves.MAIN_TONES
+MS = SINK_RATE / 1000
+
+
+class Figures:
+    def __init__(self):
+        self.values = {}
+
+    def add(self, key, value):
+        self.values.setdefault(key, []).append(value)
+
+    def text(self, key, unit_ms=True):
+        values = self.values.get(key)
+        if not values:
+            return "-"
+        if not unit_ms:
+            return values[0] if len(set(values)) == 1 else ", ".join(str(v) for v in values)
+        middle = statistics.median(values)
+        if len(values) == 1 or max(values) - min(values) < 0.05:
+            return f"{middle:.1f}"
+        return f"{middle:.1f} ({min(values):.1f}-{max(values):.1f})"
+
+
+def measure_queue(stage, figures, begin, started, label):
+    stage.recorder.wait_sound(begin, 10)
+    stage.recorder.wait_quiet(begin, quiet_s=0.5, timeout_s=30)
+    sequence = tones.find_sequence(stage.recorder.left(begin), QUEUE)
+    if sequence.failure:
+        print(f"  {label}: {sequence.failure}")
+    if sequence.found:
+        first = stage.recorder.time_of(begin + sequence.found[0].start)
+        figures.add("start", (first - started) * 1000)
+    for index, gap in enumerate(sequence.gaps):
+        figures.add(f"gap{index}", gap / MS)
+    whole = sum(1 for found in sequence.found if found.complete())
+    figures.add("whole", f"{whole}/{len(QUEUE)}")
+    short = [f"{found.tone.name[:1]}{found.error_frames:+.0f}" for found in sequence.found if not found.complete()]
+    figures.add("short", " ".join(short) if short else "none")
+
+
+def measure_stop(stage, figures, begin, pressed):
+    stage.recorder.wait_quiet(begin, quiet_s=0.5, timeout_s=30)
+    sequence = tones.find_sequence(stage.recorder.left(begin), QUEUE[:3])
+    if len(sequence.found) >= 2:
+        cut = sequence.found[1]
+        figures.add("stop", (stage.recorder.time_of(begin + cut.end) - pressed) * 1000)
+        after = len(sequence.found) > 2
+        figures.add("after", "yes" if after else "no")
+
+
+def until_second_file(stage, begin):
+    """Waits until the second file has played 200 ms by the sink's clock."""
+    first = stage.recorder.wait_sound(begin, 10)
+    stage.recorder.wait_frames(first + QUEUE[0].frames + int(0.2 * SINK_RATE), 20)
+
+
+def select_queue(mv):
+    """The five files selected as a person does it: a click on the first, a
+    Shift-click on the last; the focus stays in the list, so Enter is Play."""
+    mv.click_entry(" " + QUEUE[0].name)
+    mv.click_entry(" " + QUEUE[-1].name, modifiers=["Shift_L"])
+    mv.wait(lambda: len(mv.selected()) == len(QUEUE), "the five files selected", 5)
+
+
+def run_morvane(stage, program, figures):
+    for part in ("queue", "stop"):
+        mv = Morvane(stage, program, stage.tree)
+        try:
+            select_queue(mv)
+            begin = stage.recorder.frames()
+            pressed = mv.key("Return")
+            if part == "queue":
+                measure_queue(stage, figures, begin, pressed, "morvane")
+                mv.exit_and_wait()
+            else:
+                until_second_file(stage, begin)
+                pressed, _ = mv.exit_and_wait()
+                measure_stop(stage, figures, begin, pressed)
+        finally:
+            stage.procs.stop(mv.process)
+
+
+def player_command(player, path):
+    if player == "paplay":
+        return ["paplay", path]
+    return ["aplay", "-q", "-D", "pulse", path]
+
+
+def run_player(stage, player, figures):
+    paths = [os.path.join(stage.tree, tone.name) for tone in QUEUE]
+    begin = stage.recorder.frames()
+    started = time.monotonic()
+    for path in paths:
+        subprocess.run(player_command(player, path), env=stage.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    measure_queue(stage, figures, begin, started, player)
+
+    begin = stage.recorder.frames()
+    subprocess.run(player_command(player, paths[0]), env=stage.env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    second = subprocess.Popen(player_command(player, paths[1]), env=stage.env,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    until_second_file(stage, begin)
+    pressed = time.monotonic()
+    second.send_signal(signal.SIGINT)
+    second.wait()
+    measure_stop(stage, figures, begin, pressed)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--runs", type=int, default=3)
+    options = parser.parse_args()
+    program = os.path.abspath(options.program)
+    missing = stage_module.missing_tools() + [tool for tool in ("paplay", "aplay") if not _which(tool)]
+    if missing:
+        print(f"not installed: {', '.join(missing)} (see tools/packages.txt)")
+        return 1
+    if not os.path.exists("/usr/share/alsa/alsa.conf.d/pulse.conf"):
+        print("aplay needs the sound server's ALSA plugin (libasound2-plugins)")
+        return 1
+
+    players = ["morvane", "paplay", "aplay"]
+    figures = {player: Figures() for player in players}
+    with stage_module.Stage() as stage:
+        for run in range(options.runs):
+            for player in players:
+                try:
+                    if player == "morvane":
+                        run_morvane(stage, program, figures[player])
+                    else:
+                        run_player(stage, player, figures[player])
+                except (StageError, subprocess.CalledProcessError) as failure:
+                    print(f"  {player}, run {run + 1}: {failure}")
+
+    print(f"\nFive files, {options.runs} runs each; milliseconds, median (range)")
+    for index, tone in enumerate(QUEUE):
+        print(f"  {index + 1}: {tone.name}  {tone.describe()}")
+    rows = [("start latency", "start", True)]
+    for index in range(len(QUEUE) - 1):
+        same = QUEUE[index].format_key() == QUEUE[index + 1].format_key()
+        rows.append((f"gap {index + 1}->{index + 2} ({'same format' if same else 'format change'})",
+                     f"gap{index}", True))
+    rows += [("files whole", "whole", False), ("short by (frames)", "short", False),
+             ("stop time, mid file 2", "stop", True), ("file 3 heard after stop", "after", False)]
+    width = max(len(row[0]) for row in rows) + 2
+    print("\n" + "".ljust(width) + "".join(player.rjust(22) for player in players))
+    for label, key, numeric in rows:
+        print(label.ljust(width) + "".join(figures[p].text(key, numeric).rjust(22) for p in players))
+    return 0
+
+
+def _which(tool):
+    return any(os.access(os.path.join(folder, tool), os.X_OK)
+               for folder in os.environ.get("PATH", "/usr/bin").split(os.pathsep))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

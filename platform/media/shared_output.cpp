@@ -52,6 +52,10 @@ SharedOutput::~SharedOutput() {
 
 Result<OutputHold> SharedOutput::Hold(FrameFormat file_format) {
     std::lock_guard lock(mutex_);
+    // SDL keeps a lost device (unplugged, its sound server gone) open and
+    // calling back, so that whatever plays on it plays to nobody; only its
+    // status tells. A new hold gets a device that is there, or none.
+    if (device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) CloseDevice();
     if (!device_) {
         if (Status opened = OpenDevice(file_format); !opened.ok()) return opened.error();
     }

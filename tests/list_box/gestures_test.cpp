@@ -144,6 +144,25 @@ TEST(ListBoxGestures, DoubleClickSelectsThenSendsDblClk) {
     EXPECT_EQ(list.notices.order, (std::vector<WORD>{LBN_SELCHANGE, LBN_DBLCLK}));
 }
 
+// Some platforms deliver the second press of a double-click as a press and
+// then the double-click: it must act once, so a Ctrl double-click toggles
+// twice in all, not three times.
+TEST(ListBoxGestures, DoubleClickAfterItsOwnSecondPressActsOnce) {
+    ListFixture list;
+    list.AddAll(TenEntries());
+    const QPoint at = list.RowCentre(4);
+    QTest::mousePress(list.viewport(), Qt::LeftButton, ctrl, at);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, ctrl, at);
+    QTest::mousePress(list.viewport(), Qt::LeftButton, ctrl, at);
+    QMouseEvent double_click(QEvent::MouseButtonDblClick, QPointF(at), list.viewport()->mapToGlobal(QPointF(at)),
+                             Qt::LeftButton, Qt::LeftButton, ctrl);
+    QApplication::sendEvent(list.viewport(), &double_click);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, ctrl, at);
+    EXPECT_TRUE(list.Selected().empty());
+    EXPECT_EQ(list.Caret(), 4);
+    EXPECT_EQ(list.notices.order, (std::vector<WORD>{LBN_SELCHANGE, LBN_SELCHANGE, LBN_DBLCLK}));
+}
+
 TEST(ListBoxGestures, DoubleClickOnTheEmptySpaceBelowTheEntriesSendsNothing) {
     ListFixture list(main_list_style, 200, 300);
     list.AddAll({" a", " b"});

@@ -12,6 +12,7 @@
 //                     of the same format and from 44.1 to 48 kHz;
 //   CPU time          user and system time of playing a file of N seconds;
 //   peak memory       the resident set while playing a 10 MB and a large file.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,6 +127,10 @@ int main(int argc, char** argv) {
     const std::string large = at("large.wav");
     WriteLargeNoise(large, static_cast<std::uint64_t>(options.large_mb) * 1024 * 1024);
 
+    // The children start from this process's pages; give back what making the files took.
+    malloc_trim(0);
+    const double idle_mib = InChild("/dev/null", nullptr, [] { return 0.0; }).peak_mib;
+
     const std::string capture = at("capture.raw");
     auto gaps = [&](auto play, const std::vector<std::string>& files, const std::vector<std::vector<float>>& exact,
                     const std::vector<std::size_t>& lengths) {
@@ -163,6 +168,7 @@ int main(int argc, char** argv) {
         std::snprintf(figure, sizeof figure, "peak memory, playing the %s file (MiB)", name.c_str());
         Row(figure, layer.ok ? layer.peak_mib : -1, floor.ok ? floor.peak_mib : -1, "%.1f");
     }
+    std::printf("(a child that plays nothing peaks at %.1f MiB)\n", idle_mib);
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     return 0;

@@ -1,4 +1,5 @@
 // Dialogs built from their templates.
+#include <cstdlib>
 #include <memory>
 
 #include <QLabel>

@@ -85,12 +85,18 @@ def zero_crossing_frequency(samples, begin, count):
     return crossings / 2 / ((end - begin) / SINK_RATE) if end > begin else 0.0
 
 
-def fit(samples, omega, begin, count):
+def fit(samples, omega, begin, count, skip_silence=False):
     """Least squares of a cos(omega (n - begin)) + b sin(omega (n - begin))
-    over count samples; returns (a, b, rms misfit)."""
+    over count samples; returns (a, b, rms misfit). skip_silence leaves out
+    samples that are exactly zero, as those of an output that ran dry are
+    (the tone's own zero crossings lie on the cosine anyway)."""
     scc = sss = scs = sxc = sxs = 0.0
     end = min(len(samples), begin + count)
+    used = 0
     for n in range(begin, end):
+        if skip_silence and samples[n] == 0.0:
+            continue
+        used += 1
         c = math.cos(omega * (n - begin))
         s = math.sin(omega * (n - begin))
         x = samples[n]
@@ -100,15 +106,28 @@ def fit(samples, omega, begin, count):
         sxc += x * c
         sxs += x * s
     det = scc * sss - scs * scs
-    if end - begin < 8 or abs(det) < 1e-12:
+    if used < 8 or abs(det) < 1e-12:
         return 0.0, 0.0, float("inf")
     a = (sxc * sss - sxs * scs) / det
     b = (sxs * scc - sxc * scs) / det
     misfit = 0.0
     for n in range(begin, end):
+        if skip_silence and samples[n] == 0.0:
+            continue
         d = samples[n] - a * math.cos(omega * (n - begin)) - b * math.sin(omega * (n - begin))
         misfit += d * d
-    return a, b, math.sqrt(misfit / (end - begin))
+    return a, b, math.sqrt(misfit / used)
+
+
+def _until_silence(samples, begin, longest, shortest):
+    """How many samples from begin come before three exact zeros in a row
+    (where an output ran dry), between shortest and longest."""
+    zeros = 0
+    for n in range(begin, min(len(samples), begin + longest)):
+        zeros = zeros + 1 if samples[n] == 0.0 else 0
+        if zeros == 3:
+            return max(shortest, n - 2 - begin)
+    return longest
 
 
 def expected_frames(tone):
@@ -124,7 +143,7 @@ def find_tone(samples, tone, rough):
     omega = 2 * math.pi * tone.frequency / SINK_RATE
     period = SINK_RATE / tone.frequency
     skip = int(max(3 * period, 0.003 * SINK_RATE))
-    window = int(max(8 * period, 0.010 * SINK_RATE))
+    window = _until_silence(samples, rough + skip, int(max(8 * period, 0.010 * SINK_RATE)), int(period))
     a, b, misfit = fit(samples, omega, rough + skip, window)
     amplitude = math.hypot(a, b)
     if amplitude < LOUD or misfit > FIT_RESIDUAL * amplitude:
@@ -204,13 +223,15 @@ def _resume_after_dropout(samples, item):
         return False
     omega = 2 * math.pi * tone.frequency / SINK_RATE
     period = SINK_RATE / tone.frequency
-    begin = after + int(2 * period)
-    a, b, misfit = fit(samples, omega, begin, int(max(8 * period, 0.010 * SINK_RATE)))
+    # Up to the next silence: each time the output runs dry, what follows
+    # comes late, so the tone's phase holds only between two of them.
+    window = _until_silence(samples, after, int(max(8 * period, 0.010 * SINK_RATE)), 8)
+    a, b, misfit = fit(samples, omega, after, window, skip_silence=True)
     amplitude = math.hypot(a, b)
     if abs(amplitude - item.amplitude) > 0.1 * item.amplitude or misfit > FIT_RESIDUAL * amplitude:
         return False
     item.dropouts.append((item.end, after - item.end))
-    item.end = _find_end(samples, omega, begin, a, b, amplitude, int(max(4 * period, 0.005 * SINK_RATE)))
+    item.end = _find_end(samples, omega, after, a, b, amplitude, int(max(4 * period, 0.005 * SINK_RATE)))
     return True
 
 

@@ -3,8 +3,10 @@ user starts it, driven by keys and clicks, heard at the sound server's
 output and read through the accessibility bus.
 
 Each check is a function of (stage, options, report); run_check.py runs one
-by name. Every figure a check measures is printed; timings are printed, not
-asserted."""
+by name. Every figure a check measures is printed. Speeds (start latency,
+stop time) are printed, not asserted; what is asserted about time is what a
+person would notice: gaps between files, and the window running ahead of the
+sound it shows."""
 
 import os
 import re

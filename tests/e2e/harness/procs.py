@@ -69,6 +69,16 @@ def _signal(pid, sig):
         pass
 
 
+def _die_with_parent():
+    """Runs in the child before exec: it is sent SIGTERM if the checks die
+    without stopping it (a timeout's SIGKILL leaves no time to clean up)."""
+    try:
+        import ctypes
+        ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except Exception:
+        pass
+
+
 class Process:
     """One started helper: its Popen, its name for messages, its log file."""
 
@@ -80,7 +90,7 @@ class Process:
         self.popen = subprocess.Popen(
             argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
             stdout=stdout if stdout is not None else self.log, stderr=self.log,
-            pass_fds=pass_fds)
+            pass_fds=pass_fds, preexec_fn=_die_with_parent)
         self.pid = self.popen.pid
 
     def running(self):

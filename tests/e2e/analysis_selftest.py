@@ -49,6 +49,8 @@ CASES = [
      dict(found=2, complete=[True, True], gaps=[0])),
     ("output ran dry twice", silence(500) + dropout(A, 5000, 64)[:20000] + silence(7) + dropout(A, 5000, 64)[20000:]
      + silence(2000), [A], dict(found=1, complete=[True], dropouts=2)),
+    ("ran dry just before the next tone", silence(500) + dropout(A, A.frames - 300, 150) + render(B) + silence(2000),
+     [A, B], dict(found=2, complete=[True, True], gaps=[0], dropouts=1)),
     ("never started", silence(5000), [A], dict(found=0, failure=True)),
     ("sound after the end", silence(500) + render(A) + silence(800) + render(B, last=300) + silence(500), [A],
      dict(found=1, complete=[True], after=True)),

@@ -226,9 +226,13 @@ def _resume_after_dropout(samples, item):
     # Up to the next silence: each time the output runs dry, what follows
     # comes late, so the tone's phase holds only between two of them.
     window = _until_silence(samples, after, int(max(8 * period, 0.010 * SINK_RATE)), 8)
-    a, b, misfit = fit(samples, omega, after, window, skip_silence=True)
-    amplitude = math.hypot(a, b)
-    if abs(amplitude - item.amplitude) > 0.1 * item.amplitude or misfit > FIT_RESIDUAL * amplitude:
+    # A short rest of the tone may run straight into the next one: fit less.
+    for count in (window, min(window, int(2 * period))):
+        a, b, misfit = fit(samples, omega, after, count, skip_silence=True)
+        amplitude = math.hypot(a, b)
+        if abs(amplitude - item.amplitude) <= 0.1 * item.amplitude and misfit <= FIT_RESIDUAL * amplitude:
+            break
+    else:
         return False
     item.dropouts.append((item.end, after - item.end))
     item.end = _find_end(samples, omega, after, a, b, amplitude, int(max(4 * period, 0.005 * SINK_RATE)))

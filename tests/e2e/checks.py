@@ -184,10 +184,15 @@ def expect_silence_after(stage, report, samples, found, what):
                   f"sound of {peak:.3f} at frame {at}" if at is not None else "")
 
 
-def exit_program(stage, mv, report, begin, last_found):
-    """Esc ends the program; nothing plays after the last tone."""
-    pressed, code = mv.exit_and_wait()
-    report.note(f"morvane exited with code {code} after Esc")
+def exit_program(stage, mv, report, begin, last_found, button=False):
+    """Esc (or a click on the Exit button) ends the program; nothing plays
+    after the last tone."""
+    if button:
+        mv.press_button("終了(X)")
+        code = stage.wait_exit(mv.process)
+    else:
+        _, code = mv.exit_and_wait()
+    report.note(f"morvane exited with code {code} after {'a click on Exit' if button else 'Esc'}")
     stage.recorder.wait_past(time.monotonic() + 0.3)
     samples = stage.recorder.left(begin)
     expect_silence_after(stage, report, samples, last_found, "after the queue, up to and after Exit")
@@ -490,6 +495,8 @@ def check_about(stage, options, report):
         bx, by, bw, bh = x_box.geometry()
         wx, wy, ww, wh = mv.window.geometry()
         report.figure("About box", f"{bw} x {bh} at {bx}, {by}")
+        ux, uy, _ = base_units(stage, options)
+        report.expect_equal((bw, bh), (217 * ux // 4, 45 * uy // 8), "the About box's size of 217 x 45 dialog units")
         centred = (wx + (ww - bw) // 2, wy + (wh - bh) // 2)
         report.expect(abs(bx - centred[0]) <= 1 and abs(by - centred[1]) <= 1, "centred over the main window",
                       f"at {bx}, {by}; centred would be {centred}")
@@ -503,7 +510,7 @@ def check_about(stage, options, report):
         mv.x.focus(x_box)
     mv.key("Return")
     mv.wait(lambda: ABOUT_TITLE not in mv.child_window_names(), "the About box to close", 5)
-    exit_program(stage, mv, report, begin, sequence.found[-1] if sequence.found else None)
+    exit_program(stage, mv, report, begin, sequence.found[-1] if sequence.found else None, button=True)
 
 
 CHECKS = {

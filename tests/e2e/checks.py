@@ -124,22 +124,24 @@ def queue_timing(stage, report, states, begin, sequence):
     tone ended at the sink (negative: the window ran ahead of the sound). A
     look at the window takes a few milliseconds, so each moment seen is late
     by up to that, never early."""
+    lags = []
     for index, found in enumerate(sequence.found):
         name = entry(found.tone)
         ended = stage.recorder.time_of(begin + found.end)
         seen = next((at for at, state in states if name not in state[1]), None)
-        if seen is None:
-            continue
-        lag = (seen - ended) * 1000
-        report.figure(f"entry {index + 1} seen deselected, against its tone's end", lag, "ms")
-        report.expect(lag >= -AHEAD_SLACK_MS, f"entry {index + 1} is deselected when its file has finished "
-                      f"(at most {AHEAD_SLACK_MS} ms before its sound ends)", f"{-lag:.0f} ms before")
+        if seen is not None:
+            lags.append((f"entry {index + 1} deselected", (seen - ended) * 1000))
     if sequence.found:
         ended = stage.recorder.time_of(begin + sequence.found[-1].end)
-        lag = (states[-1][0] - ended) * 1000
-        report.figure("caption seen back to Play(P), against the last tone's end", lag, "ms")
-        report.expect(lag >= -AHEAD_SLACK_MS, f"the caption reads Stop(S) while the last file plays "
-                      f"(back to Play(P) at most {AHEAD_SLACK_MS} ms before its sound ends)", f"{-lag:.0f} ms before")
+        lags.append(("caption back to Play(P)", (states[-1][0] - ended) * 1000))
+    for what, lag in lags:
+        report.figure(f"{what}, seen against the end of its sound", lag, "ms")
+    if lags:
+        what, lag = min(lags, key=lambda item: item[1])
+        report.expect(lag >= -AHEAD_SLACK_MS,
+                      "each entry is deselected, and the caption reads Play(P) again, when its file has been "
+                      f"heard to the end (at most {AHEAD_SLACK_MS} ms before)",
+                      f"{what} {-lag:.0f} ms before its sound ended")
 
 
 def analyse(stage, report, begin, queue, label=""):

@@ -34,8 +34,9 @@ class Found:
         return self.end - self.start - sum(length for _, length in self.dropouts)
 
     def dropout_text(self):
-        return ", ".join(f"{length} frames ({length * 1000 / SINK_RATE:.2f} ms) of silence "
-                         f"{(at - self.start) * 1000 / SINK_RATE:.1f} ms into it (frame {at})"
+        return ", ".join((f"{length} frames ({length * 1000 / SINK_RATE:.2f} ms) of silence" if length else
+                          "a jump in its phase (frames lost or repeated)")
+                         + f" {(at - self.start) * 1000 / SINK_RATE:.1f} ms into it (frame {at})"
                          for at, length in self.dropouts)
 
     @property
@@ -43,7 +44,9 @@ class Found:
         return self.frames - self.expected_frames
 
     def complete(self):
-        if self.resampled:
+        # Where the output ran dry, each silence's edges are found to a
+        # sample or two only; the length then holds to a millisecond.
+        if self.resampled or self.dropouts:
             return abs(self.error_frames) <= SINK_RATE / 1000
         return self.frames == self.expected_frames
 

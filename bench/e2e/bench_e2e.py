@@ -8,9 +8,10 @@ For each player: the start latency (from the key press, or from starting the
 player, to the first sample at the sink), the silence between consecutive
 files, whether each file arrived whole, and the stop time (from Esc, or from
 interrupting the player, in the middle of the second file to the last sample
-at the sink). paplay and aplay play the files one after another in a loop,
-one process per file, as a shell script would; aplay goes through the ALSA
-plugin of the sound server. Medians over the runs, with the range.
+at the sink), and the breaks inside files where the output ran dry. paplay
+and aplay play the files one after another in a loop, one process per file,
+as a shell script would; aplay goes through the ALSA plugin of the sound
+server. Medians over the runs, with the range.
 
 The stage is the one of the end-to-end checks (tests/e2e): Xvfb, PulseAudio
 with a null sink at 44.1 kHz and a 5 ms recorder on its monitor, an
@@ -48,7 +49,7 @@ class Figures:
         if not values:
             return "-"
         if not unit_ms:
-            return values[0] if len(set(values)) == 1 else ", ".join(str(v) for v in values)
+            return str(values[0]) if len(set(values)) == 1 else ", ".join(str(v) for v in values)
         middle = statistics.median(values)
         if len(values) == 1 or max(values) - min(values) < 0.05:
             return f"{middle:.1f}"
@@ -66,6 +67,7 @@ def measure_queue(stage, figures, begin, started, label):
         figures.add("start", (first - started) * 1000)
     for index, gap in enumerate(sequence.gaps):
         figures.add(f"gap{index}", gap / MS)
+    figures.add("breaks", sum(len(found.dropouts) for found in sequence.found))
     whole = sum(1 for found in sequence.found if found.complete())
     figures.add("whole", f"{whole}/{len(QUEUE)}")
     short = [f"{found.tone.name[:1]}{found.error_frames:+.0f}" for found in sequence.found if not found.complete()]
@@ -177,6 +179,7 @@ def main():
         rows.append((f"gap {index + 1}->{index + 2} ({'same format' if same else 'format change'})",
                      f"gap{index}", True))
     rows += [("files whole", "whole", False), ("short by (frames)", "short", False),
+             ("breaks inside files (ran dry)", "breaks", False),
              ("stop time, mid file 2", "stop", True), ("file 3 heard after stop", "after", False)]
     width = max(len(row[0]) for row in rows) + 2
     print("\n" + "".ljust(width) + "".join(player.rjust(22) for player in players))

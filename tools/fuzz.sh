@@ -24,6 +24,6 @@ export LSAN_OPTIONS="suppressions=$top/tools/sanitizer/lsan.supp:print_suppressi
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 # -fork keeps going past a finding and gives each worker its own process.
-exec ./wave_fuzzer -fork="$jobs" -ignore_crashes=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+exec ./wave_fuzzer -fork="$jobs" -ignore_crashes=1 -use_value_profile=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -dict="$top/tests/fuzz/wave.dict" -artifact_prefix="$build/findings/" \
   "$build/fuzz-corpus" "$top/tests/fuzz/corpus" "$top/tests/fuzz/findings"

@@ -11,6 +11,7 @@
 // reads to its end; the converter gives exactly the length it promised.
 #include "platform/media/converter.h"
 #include "platform/media/mci.h"
+#include "platform/media/testing.h"
 #include "platform/media/wave_file.h"
 
 #include <sys/mman.h>
@@ -36,6 +37,9 @@ constexpr std::size_t kBlockFrames = 2048;
 // The memfd every input is written to, as /proc/self/fd/N.
 const std::string& InputName() {
     static const std::string name = [] {
+        // Between two inputs the output is idle; it must not be closed and
+        // brought up again (tens of milliseconds) for every one.
+        media_testing::SetOutputIdleCloseMs(3600 * 1000);
         int fd = memfd_create("fuzz-input.wav", MFD_CLOEXEC);
         if (fd < 0) Broken("a memfd for the input");
         return "/proc/self/fd/" + std::to_string(fd);

@@ -213,7 +213,8 @@ TEST_F(RunningFaults, TheCurrentDirectoryAndItsParentVanishingLeaveAWayOut) {
 }
 
 TEST_F(RunningFaults, TheCurrentDirectoryVanishingWhileAFilePlaysEndsTheQueueCleanly) {
-    AddWave("c/m/a.wav", 4410);
+    // Longer than the output's lead, so that b is not opened before the directory goes.
+    AddWave("c/m/a.wav", 13230);
     AddWave("c/m/b.wav", 4410);
     Open("c/m");
     probe::MessageBoxWatcher boxes;

@@ -11,7 +11,9 @@ interrupting the player, in the middle of the second file to the last sample
 at the sink), and the breaks inside files where the output ran dry. paplay
 and aplay play the files one after another in a loop, one process per file,
 as a shell script would; aplay goes through the ALSA plugin of the sound
-server. Medians over the runs, with the range.
+server. Medians over the runs, with the range. A moment at the sink is
+known to a few milliseconds (the null sink renders a little ahead of the
+clock), so a stop time near zero, even below it, means at once.
 
 The stage is the one of the end-to-end checks (tests/e2e): Xvfb, PulseAudio
 with a null sink at 44.1 kHz and a 5 ms recorder on its monitor, an

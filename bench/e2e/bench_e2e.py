@@ -27,6 +27,8 @@ import subprocess
 import sys
 import time
 
+# The checks run from the source tree; they leave no bytecode in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 
 from harness import stage as stage_module  # noqa: E402

@@ -9,6 +9,8 @@ import math
 import os
 import sys
 
+# The checks run from the source tree; they leave no bytecode in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import tones, waves  # noqa: E402

@@ -13,6 +13,8 @@ import sys
 import time
 import traceback
 
+# The checks run from the source tree; they leave no bytecode in it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 SKIP = 77

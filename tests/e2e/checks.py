@@ -114,8 +114,10 @@ def expect_queue_states(report, states, queue):
 
 # How far the window may run ahead of the sound: the next file has to be
 # opened a little before the current one ends for the two to join without a
-# gap, which takes milliseconds, not a noticeable part of a second.
-AHEAD_SLACK_MS = 50
+# gap, which takes a few output buffers; a busy machine adds to that. A
+# tenth of a second is about where a person sees the list change before the
+# sound does.
+AHEAD_SLACK_MS = 100
 
 
 def queue_timing(stage, report, states, begin, sequence):

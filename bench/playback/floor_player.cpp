@@ -38,7 +38,7 @@ public:
         want.freq = kRate;
         want.format = AUDIO_F32SYS;
         want.channels = kChannels;
-        want.samples = 512;  // as the layer asks at 44.1 kHz
+        want.samples = 1024;  // as the layer asks at 44.1 kHz
         want.callback = &Floor::Callback;
         want.userdata = this;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);

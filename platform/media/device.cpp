@@ -96,7 +96,7 @@ void Device::Halt(WPARAM code) {
     bool finished = false;
     {
         std::lock_guard lock(notice_mutex_);
-        finished = run.stream->complete.load(std::memory_order_acquire);
+        finished = run.stream->handed_over.load(std::memory_order_acquire);
         run.cancelled.store(true, std::memory_order_release);
         // A play that has handed over its last frame plays out; anything else falls silent now.
         if (!finished) output_.Cut(*run.stream);
@@ -134,14 +134,30 @@ void Device::Decode(Run& run) {
     } while (pushed && left > 0 && !failed);
     // A finished stream holds on to none before it, or a long queue would keep them all.
     run.stream->ahead.clear();
+    run.stream->complete.store(true, std::memory_order_release);
+    if (pushed && !failed) pushed = AwaitHandover(run);
 
     std::lock_guard lock(notice_mutex_);
     if (run.cancelled.load(std::memory_order_acquire)) return;
     failed = failed || !pushed;
-    run.stream->complete.store(true, std::memory_order_release);
+    run.stream->handed_over.store(true, std::memory_order_release);
     if (notice_pending_) {
         notice_pending_ = false;
         Post(failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL);
+    }
+}
+
+// Waits until the callback is within the handover of the stream's last
+// frame: late enough that the file's end is heard within a buffer or two of
+// its notice, early enough that the next file is queued before the output
+// runs dry. False when the play was stopped meanwhile.
+bool Device::AwaitHandover(Run& run) {
+    const std::size_t handover = output_.handover_frames();
+    for (;;) {
+        std::uint32_t seen = output_.progress().load(std::memory_order_acquire);
+        if (run.Stopped()) return false;
+        if (run.stream->ring.Available() <= handover) return true;
+        output_.progress().wait(seen, std::memory_order_acquire);
     }
 }
 

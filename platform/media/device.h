@@ -5,10 +5,11 @@
 // thread reads the file (the window thread leaves it alone until the play has
 // been halted and joined) and posts the play's end notice.
 //
-// The notice: whoever ends a play first (the decoder at the end of the file,
-// or Stop, Play or the destructor before that) takes the pending notice under
-// notice_mutex_ and posts it, so exactly one is posted and none after Stop
-// has returned.
+// The notice: whoever ends a play first (the decoder once the output is
+// within its handover of the file's last frame, or Stop, Play or the
+// destructor before that) takes the pending notice under notice_mutex_ and
+// posts it, so exactly one is posted and none after Stop has returned. A play
+// handed over plays out; one stopped before that falls silent.
 #pragma once
 
 #include "platform/media/converter.h"
@@ -55,6 +56,7 @@ private:
     void Decode(Run& run);
     bool PushAll(Run& run, const std::vector<float>& frames);
     std::size_t Room(Run& run);
+    bool AwaitHandover(Run& run);
     void Post(WPARAM code);
 
     const MCIDEVICEID id_;

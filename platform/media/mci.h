@@ -13,8 +13,9 @@
 // Notices: an MCI_PLAY with MCI_NOTIFY that returns 0 earns exactly one
 // MM_MCINOTIFY (wParam = MCI_NOTIFY_*, lParam = device id), posted to the
 // window in dwCallback, never delivered inside the request itself:
-//   SUCCESSFUL  the last frame has been handed to the sound output, at most
-//               one output lead (200 ms) before it is heard;
+//   SUCCESSFUL  the whole file has been handed to the sound output, which is
+//               one buffer (about 20 ms) short of its last frame: the next
+//               file has that long to be queued behind it;
 //   FAILURE     the file could not be read to its end;
 //   ABORTED     MCI_STOP or MCI_CLOSE came first;
 //   SUPERSEDED  another MCI_PLAY with MCI_NOTIFY came first on that device.

@@ -18,11 +18,13 @@ constexpr int min_output_rate = 44100;
 constexpr int min_output_channels = 2;
 constexpr int max_output_channels = 8;
 
-// About 10 ms per callback at any rate: a play that starts on a running
-// output waits for the next callback, at most this long.
+// About 20 ms per callback at any rate. A sound server plays a stream with
+// about one such buffer queued, so a shorter one breaks up as soon as the
+// machine is busy; a play that starts on a running output waits for the next
+// callback, at most this long.
 Uint16 BufferFrames(int rate) {
     Uint16 frames = 256;
-    while (frames < 8192 && frames * 100 < rate) frames = static_cast<Uint16>(frames * 2);
+    while (frames < 8192 && frames * 50 < rate) frames = static_cast<Uint16>(frames * 2);
     return frames;
 }
 
@@ -79,6 +81,11 @@ std::size_t SharedOutput::lead_frames() const {
     return lead_frames_;
 }
 
+std::size_t SharedOutput::handover_frames() const {
+    std::lock_guard lock(mutex_);
+    return handover_frames_;
+}
+
 Status SharedOutput::OpenDevice(FrameFormat file_format) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{ErrorKind::NoOutput};
     SDL_AudioSpec want{};
@@ -98,6 +105,7 @@ Status SharedOutput::OpenDevice(FrameFormat file_format) {
     device_ = device;
     format_ = FrameFormat{have.freq, have.channels};
     lead_frames_ = static_cast<std::size_t>(have.freq) * static_cast<std::size_t>(settings_.lead_ms) / 1000;
+    handover_frames_ = static_cast<std::size_t>(have.samples) * static_cast<std::size_t>(settings_.handover_buffers);
     SDL_PauseAudioDevice(device, 0);
     return {};
 }
@@ -143,7 +151,7 @@ bool SharedOutput::HasUnfinishedStream() {
     if (!device_) return false;
     SDL_LockAudioDevice(device_);
     bool unfinished = std::any_of(streams_.begin(), streams_.end(), [](const std::shared_ptr<Stream>& s) {
-        return !Gone(s) && !s->complete.load(std::memory_order_acquire);
+        return !Gone(s) && !s->handed_over.load(std::memory_order_acquire);
     });
     SDL_UnlockAudioDevice(device_);
     return unfinished;
@@ -230,6 +238,7 @@ void SharedOutput::Fill(float* out, int frames) {
     const std::size_t channels = static_cast<std::size_t>(format_.channels);
     const std::size_t wanted = static_cast<std::size_t>(frames);
     std::size_t left = wanted;
+    bool handover_near = false;
     for (auto& stream : streams_) {
         if (left == 0) break;
         if (Gone(stream)) continue;
@@ -244,13 +253,15 @@ void SharedOutput::Fill(float* out, int frames) {
             stream->consumed.fetch_add(taken, std::memory_order_release);
             out += taken * channels;
             left -= taken;
+            handover_near = handover_near || (complete && !stream->handed_over.load(std::memory_order_relaxed) &&
+                                              stream->ring.Available() <= handover_frames_);
         }
         if (left == 0) break;
         if (!complete) break;  // the decoder is behind: what is left of the buffer stays silent
         stream->drained.store(true, std::memory_order_release);
     }
     std::memset(out, 0, left * channels * sizeof(float));
-    if (left < wanted && Queued() <= lead_frames_ / 2) Nudge();
+    if (handover_near || (left < wanted && Queued() <= lead_frames_ / 2)) Nudge();
 }
 
 // Audio thread: the frames waiting in the queue ahead of the callback.

@@ -29,6 +29,10 @@ struct OutputSettings {
     int idle_close_ms = 1500;
     // How far ahead of the callback a stream's decoder may run.
     int lead_ms = 200;
+    // How many callback buffers of a stream are left when its play is handed
+    // over (its notice posted): the time the next file has to be queued, and
+    // about how early the notice comes before the file's end is heard.
+    int handover_buffers = 1;
 };
 
 class SharedOutput;
@@ -60,17 +64,19 @@ public:
     // The device's format; valid while something holds it.
     FrameFormat format() const;
     std::size_t lead_frames() const;
+    // Frames still to be taken from a stream when its play is handed over.
+    std::size_t handover_frames() const;
 
     // Queues a stream in the output's format behind every stream queued
     // before, which it records as its stream's ahead.
     void Append(std::shared_ptr<Stream> stream);
     // Takes a stream off the output; when this returns, none of its frames is handed on.
     void Cut(Stream& stream);
-    // A stream whose decoder has not finished and that is still on the output.
+    // A stream still on the output that has not been handed over.
     bool HasUnfinishedStream();
     // Bumped whenever a decoder should look again: the callback has taken the
-    // queue down to half the lead, a stream was cut, the device closed.
-    // Decoders wait on it.
+    // queue down to half the lead, or a complete stream down to its handover,
+    // a stream was cut, the device closed. Decoders wait on it.
     std::atomic<std::uint32_t>& progress() { return progress_; }
     void Nudge();
 
@@ -98,7 +104,8 @@ private:
     std::condition_variable keeper_wake_;
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID, 0 when closed
     FrameFormat format_;
-    std::size_t lead_frames_ = 0;  // set with the format, before the callback runs
+    std::size_t lead_frames_ = 0;  // these two set with the format, before the callback runs
+    std::size_t handover_frames_ = 0;
     int holds_ = 0;
     bool stopping_ = false;
     // Changed only with the SDL device lock held, so the callback sees it whole.

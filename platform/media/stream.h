@@ -19,6 +19,9 @@ struct Stream {
     FrameRing ring;
     // Set by the decoder once its last frame is in the ring.
     std::atomic<bool> complete{false};
+    // Set by the decoder, with the play's notice, once the callback has come
+    // within a buffer or so of the last frame: from then on the stream plays out.
+    std::atomic<bool> handed_over{false};
     // Set by the callback once it has taken the last frame of a complete stream.
     std::atomic<bool> drained{false};
     // Set when the stream is taken off the output before its end; nothing more of it is heard.

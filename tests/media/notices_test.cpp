@@ -15,8 +15,8 @@ namespace {
 
 using media_testing::NoticeRecorder;
 
-// A 500 ms file, longer than the output's lead, so that a stop 50 ms in comes
-// before the file has been handed over; each case waits past its end.
+// A 500 ms file, so that a stop 50 ms in comes long before the file has been
+// handed over; each case waits past its end.
 constexpr std::size_t kFrames = 22050;
 constexpr int kPastTheEndMs = 900;
 

@@ -1,7 +1,8 @@
 // A long random run as a user acts, in the real main window with real
 // playback: clicks, Shift- and Ctrl-clicks, double-clicks on every kind of
-// entry, ALL, CLEAR, Play and Stop, time for notices to arrive, while files
-// and directories appear and vanish and a drive comes and goes. After every
+// entry, ALL, CLEAR, Play and Stop, time for notices to arrive and notices
+// arriving late, while files and directories appear and vanish and a drive
+// comes and goes. After every
 // event the window must tell the truth: the caption reads "Stop(&S)" only
 // while a file plays, at most one device is open, no directory or drive
 // entry is selected, and the program stays inside the drives it was given.
@@ -15,6 +16,7 @@
 #include "platform/files/drives.h"
 #include "platform/media/testing.h"
 #include "platform/window/messages.h"
+#include "platform/window/window.h"
 #include "res/resource.h"
 #include "tests/support/ui_probe.h"
 
@@ -124,6 +126,18 @@ std::string UserRun::Act() {
     } else if (roll < 68) {
         event << (dialog().m_bPlaying ? "Stop" : "Play");
         Click(IDC_PLAY);
+    } else if (roll < 71) {
+        // Presses in a burst whose notices are held back, then arrive late, all at once.
+        const int presses = 2 + Pick(5);
+        event << presses << " presses of Play/Stop, their notices late";
+        std::vector<media_testing::Notice> late;
+        {
+            media_testing::NoticeRecorder recorder;
+            for (int i = 0; i < presses; ++i) Click(IDC_PLAY);
+            late = recorder.notices();
+        }
+        for (const media_testing::Notice& notice : late) PostMessageA(notice.window, MM_MCINOTIFY, notice.code, notice.device);
+        probe::PumpFor(std::chrono::milliseconds(2));
     } else if (roll < 88) {
         const int ms = 1 + Pick(25);
         event << "wait " << ms << " ms";
@@ -227,6 +241,10 @@ TEST_F(UserRun, ThousandsOfEventsLeaveTheWindowTruthful) {
             FAIL() << "seed " << seed << " (MORVANE_RANDOM_SEED), event " << n + 1 << ": " << problem
                    << "\nthe last events:\n" << Recent();
         }
+    }
+    // A file that is broken or has gone is the only thing that may bring up a box.
+    for (const probe::SeenBox& box : boxes.Seen()) {
+        EXPECT_EQ(box.text, "オープンエラー - このプログラムには, 波形出力装置が必要です.") << "seed " << seed;
     }
     Click(IDCANCEL);
     EXPECT_TRUE(window->Ended()) << "seed " << seed;

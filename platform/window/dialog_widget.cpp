@@ -76,7 +76,9 @@ bool DialogWidget::PressMnemonic(const QString& key) {
             auto* button = static_cast<QPushButton*>(control->widget.data());
             if (MnemonicOf(button->text()) != key) continue;
             button->setFocus(Qt::ShortcutFocusReason);
-            button->animateClick();
+            // At once, as the platform's buttons do: Qt's animated click
+            // would hold the press back a tenth of a second.
+            button->click();
             return true;
         }
         if (control->kind == Kind::Static && (control->style & SS_NOPREFIX) == 0) {

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 
 #include "platform/window/messages.h"
@@ -44,6 +45,15 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     if (!dialog->enabled) {
         // A close request left accepted would close the window all the same.
         event->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::Shortcut) {
+        // A button's Alt+letter clicks it at once, as the platform's buttons
+        // do, instead of Qt's click animated over a tenth of a second.
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button == nullptr || !button->isEnabled()) return false;
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
         return true;
     }
     if (event->type() != QEvent::KeyPress) return false;

@@ -17,6 +17,7 @@
 #include "res/resources.h"
 #include "tests/support/main_window.h"
 #include "tests/support/ui_probe.h"
+#include "tests/support/wave_bytes.h"
 
 namespace {
 
@@ -130,6 +131,32 @@ TEST(AboutBox, NoEntryIsAppendedWhenItsStringIsEmpty) {
     ASSERT_GT(count, 0);
     EXPECT_NE(GetMenuItemID(menu, count - 1), IDM_ABOUT);
     for (int i = 0; i < count; ++i) EXPECT_NE(GetMenuItemID(menu, i), 0u) << "a separator at " << i;
+}
+
+TEST(AboutBox, AQueueKeepsAdvancingWhileItIsOpen) {
+    TempDir dir;
+    dir.Write("a.wav", probe::WaveBytes(0.3));
+    dir.Write("b.wav", probe::WaveBytes(0.3));
+    MainWindow window(dir.path());
+    window.dialog().m_lstFiles.SetSel(0, TRUE);
+    window.dialog().m_lstFiles.SetSel(1, TRUE);
+    window.Click(IDC_PLAY);
+    ASSERT_EQ(window.Text(IDC_PLAY_FILE), "a.wav");
+    std::vector<int> selected_while_open;
+    std::string label_while_open;
+    const SeenAbout seen = RunAbout(window, IDM_ABOUT, [&](QWidget* box) {
+        // The first file ends and the second starts behind the box.
+        probe::PumpUntil([&] { return window.Text(IDC_PLAY_FILE) == "b.wav"; });
+        selected_while_open = window.Selected();
+        label_while_open = window.Text(IDC_PLAY_FILE);
+        box->close();
+    });
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(label_while_open, "b.wav");
+    EXPECT_EQ(selected_while_open, std::vector<int>{1});
+    EXPECT_TRUE(probe::PumpUntil([&] { return window.PlayCaption() == "Play(&P)"; }));
+    EXPECT_TRUE(window.Selected().empty());
+    EXPECT_EQ(window.Text(IDC_PLAY_FILE), "");
 }
 
 }  // namespace

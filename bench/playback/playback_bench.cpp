@@ -7,7 +7,8 @@
 // Sound goes to SDL's disk driver: paced in real time where timing counts,
 // unpaced into /dev/null for the memory runs. Figures:
 //   start latency     Play pressed to the first frame taken by the output
-//                     (median of 7), with the output closed and already running;
+//                     (median of 7 with the output closed, of 23 spread over
+//                     a callback's period with it already running);
 //   inserted silence  frames of silence between consecutive files of a queue,
 //                     of the same format and from 44.1 to 48 kHz;
 //   CPU time          user and system time of playing a file of N seconds;
@@ -145,8 +146,10 @@ int main(int argc, char** argv) {
                 "floor = a minimal SDL program streaming the same files through one open device.\n\n");
     std::printf("%-46s %12s %12s\n", "", "layer", "floor");
     for (bool warm : {false, true}) {
-        ChildResult layer = InChild("/dev/null", nullptr, [&] { return LayerStartMs(same_files[0], warm, 7); });
-        ChildResult floor = InChild("/dev/null", nullptr, [&] { return FloorStartMs(same_files[0], warm, 7); });
+        // A running output takes a play at its next callback, so warm runs spread over a callback's period.
+        const int runs = warm ? 23 : 7;
+        ChildResult layer = InChild("/dev/null", nullptr, [&] { return LayerStartMs(same_files[0], warm, runs); });
+        ChildResult floor = InChild("/dev/null", nullptr, [&] { return FloorStartMs(same_files[0], warm, runs); });
         Row(warm ? "start latency, output running (ms)" : "start latency, output closed (ms)", Value(layer), Value(floor), "%.2f");
     }
     std::vector<std::size_t> same_lengths(4, 22050);

@@ -12,7 +12,7 @@ namespace playback_bench {
 // Play pressed (before the open request) to the first frame taken by the
 // output, in ms, the median of runs; warm: the output already running. Run i
 // presses Play PressDelayMs(i) after the previous run, the same for both
-// players, so that neither always lands at the same point of the output's cycle.
+// players, so that the presses spread over the output's cycle.
 int PressDelayMs(int run);
 double LayerStartMs(const std::string& file, bool warm, int runs);
 double FloorStartMs(const std::string& file, bool warm, int runs);

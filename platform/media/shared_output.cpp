@@ -106,15 +106,21 @@ Status SharedOutput::OpenDevice(FrameFormat file_format) {
     format_ = FrameFormat{have.freq, have.channels};
     lead_frames_ = static_cast<std::size_t>(have.freq) * static_cast<std::size_t>(settings_.lead_ms) / 1000;
     handover_frames_ = static_cast<std::size_t>(have.samples) * static_cast<std::size_t>(settings_.handover_buffers);
+    priming_ = true;
     SDL_PauseAudioDevice(device, 0);
     return {};
 }
 
 void SharedOutput::CloseDevice() {
+    closing_.store(true, std::memory_order_release);
     SDL_CloseAudioDevice(device_);
+    closing_.store(false, std::memory_order_release);
     device_ = 0;
-    for (auto& stream : streams_) stream->cut.store(true, std::memory_order_release);
-    streams_.clear();
+    {
+        std::lock_guard queue(queue_mutex_);
+        for (auto& stream : streams_) stream->cut.store(true, std::memory_order_release);
+        streams_.clear();
+    }
     Nudge();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -126,18 +132,17 @@ void SharedOutput::Append(std::shared_ptr<Stream> stream) {
         Nudge();
         return;
     }
-    SDL_LockAudioDevice(device_);
+    std::lock_guard queue(queue_mutex_);
     std::erase_if(streams_, Gone);
     stream->ahead = streams_;
     streams_.push_back(std::move(stream));
-    SDL_UnlockAudioDevice(device_);
 }
 
 void SharedOutput::Cut(Stream& stream) {
-    std::lock_guard lock(mutex_);
-    if (device_) SDL_LockAudioDevice(device_);
-    stream.cut.store(true, std::memory_order_release);
-    if (device_) SDL_UnlockAudioDevice(device_);
+    {
+        std::lock_guard queue(queue_mutex_);
+        stream.cut.store(true, std::memory_order_release);
+    }
     Nudge();
 }
 
@@ -149,12 +154,10 @@ void SharedOutput::Nudge() {
 bool SharedOutput::HasUnfinishedStream() {
     std::lock_guard lock(mutex_);
     if (!device_) return false;
-    SDL_LockAudioDevice(device_);
-    bool unfinished = std::any_of(streams_.begin(), streams_.end(), [](const std::shared_ptr<Stream>& s) {
+    std::lock_guard queue(queue_mutex_);
+    return std::any_of(streams_.begin(), streams_.end(), [](const std::shared_ptr<Stream>& s) {
         return !Gone(s) && !s->handed_over.load(std::memory_order_acquire);
     });
-    SDL_UnlockAudioDevice(device_);
-    return unfinished;
 }
 
 void SharedOutput::CloseNow() {
@@ -169,11 +172,9 @@ bool SharedOutput::IsOpen() {
 
 bool SharedOutput::IdleLocked() {
     if (holds_ > 0) return false;
-    SDL_LockAudioDevice(device_);
+    std::lock_guard queue(queue_mutex_);
     std::erase_if(streams_, Gone);
-    bool idle = streams_.empty();
-    SDL_UnlockAudioDevice(device_);
-    return idle;
+    return streams_.empty();
 }
 
 bool SharedOutput::WaitUntilIdle(int timeout_ms) {
@@ -182,10 +183,8 @@ bool SharedOutput::WaitUntilIdle(int timeout_ms) {
         {
             std::lock_guard lock(mutex_);
             if (!device_) return true;
-            SDL_LockAudioDevice(device_);
-            bool idle = std::all_of(streams_.begin(), streams_.end(), Gone);
-            SDL_UnlockAudioDevice(device_);
-            if (idle) return true;
+            std::lock_guard queue(queue_mutex_);
+            if (std::all_of(streams_.begin(), streams_.end(), Gone)) return true;
         }
         if (Clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -228,10 +227,29 @@ void SharedOutput::KeeperLoop() {
 void SharedOutput::Callback(void* self, std::uint8_t* bytes, int length) {
     auto* output = static_cast<SharedOutput*>(self);
     int frame_bytes = static_cast<int>(sizeof(float)) * output->format_.channels;
-    output->Fill(reinterpret_cast<float*>(bytes), length / frame_bytes);
+    const int frames = length / frame_bytes;
+    std::unique_lock queue(output->queue_mutex_);
+    if (output->priming_) output->AwaitFirstFrames(queue, static_cast<std::size_t>(frames));
+    output->Fill(reinterpret_cast<float*>(bytes), frames);
 }
 
-// Audio thread, SDL's device lock held. Takes frames from the streams in
+// Audio thread, first callback after the device opened. The device opens for
+// an open request, a moment before the play request queues anything; rather
+// than spend a whole buffer of silence on that moment, the first callback
+// waits for a buffer's worth of frames, but never longer than a buffer lasts,
+// so that it is never later than the next callback would have been.
+void SharedOutput::AwaitFirstFrames(std::unique_lock<std::mutex>& queue, std::size_t frames) {
+    const Clock::time_point until =
+        Clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(frames) * 1000000 / format_.rate);
+    while (Queued() < frames && Clock::now() < until && !closing_.load(std::memory_order_acquire)) {
+        queue.unlock();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        queue.lock();
+    }
+    priming_ = false;
+}
+
+// Audio thread, queue_mutex_ held. Takes frames from the streams in
 // queue order; a stream that is complete and empty hands over to the next in
 // the same buffer, which is what makes consecutive files gapless.
 void SharedOutput::Fill(float* out, int frames) {

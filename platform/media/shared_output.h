@@ -8,8 +8,8 @@
 // and sleeps without waking while the device is closed.
 //
 // Blocking: Hold waits while the device opens (tens of milliseconds) when it
-// is closed, and while the keeper is closing it. Cut waits only for the
-// callback to leave. Nothing here waits on a decoder.
+// is closed, and while the keeper is closing it. Append and Cut wait only for
+// the callback to leave the queue. Nothing here waits on a decoder.
 #pragma once
 
 #include "platform/media/converter.h"
@@ -95,6 +95,7 @@ private:
     void Release();
     bool IdleLocked();
     void Fill(float* out, int frames);
+    void AwaitFirstFrames(std::unique_lock<std::mutex>& queue, std::size_t frames);
     std::size_t Queued() const;
     void KeeperLoop();
     static void Callback(void* self, std::uint8_t* bytes, int length);
@@ -108,8 +109,12 @@ private:
     std::size_t handover_frames_ = 0;
     int holds_ = 0;
     bool stopping_ = false;
-    // Changed only with the SDL device lock held, so the callback sees it whole.
+    // The queue, and the callback's pass over it: a stream cut or appended
+    // under this lock is not half seen by the callback.
+    std::mutex queue_mutex_;
     std::vector<std::shared_ptr<Stream>> streams_;
+    bool priming_ = false;  // audio thread, once the device is open
+    std::atomic<bool> closing_{false};
     std::atomic<std::int64_t> last_first_taken_ticks_{0};
     std::atomic<std::uint32_t> progress_{0};
     std::thread keeper_;

@@ -2,11 +2,13 @@
 # Fuzzes the media layer's open-and-decode path for SECONDS (default 60) on
 # JOBS parallel workers (default 1): builds the libFuzzer target with clang,
 # AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/ (or
-# $MORVANE_FUZZ_BUILD), starts from tests/fuzz/corpus and grows a working
-# corpus in the build folder. An input that breaks something is written to
-# build-fuzz/findings/; once its fault is fixed, copy it to tests/fuzz/findings/,
-# which the fuzz.corpus test runs in every build.
-#   tools/fuzz.sh 1200 8
+# $MORVANE_FUZZ_BUILD), starts from tests/fuzz/corpus and grown/ and grows a
+# working corpus in the build folder. An input that breaks something is
+# written to build-fuzz/findings/; once its fault is fixed, copy it to
+# tests/fuzz/findings/, which the fuzz.corpus test runs in every build. To
+# keep what a run reached, merge it into grown/:
+#   build-fuzz/wave_fuzzer -merge=1 tests/fuzz/grown build-fuzz/fuzz-corpus
+# For example, twenty minutes on eight cores: tools/fuzz.sh 1200 8
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -26,4 +28,4 @@ cd "$build"
 # -fork keeps going past a finding and gives each worker its own process.
 exec ./wave_fuzzer -fork="$jobs" -ignore_crashes=1 -use_value_profile=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -dict="$top/tests/fuzz/wave.dict" -artifact_prefix="$build/findings/" \
-  "$build/fuzz-corpus" "$top/tests/fuzz/corpus" "$top/tests/fuzz/findings"
+  "$build/fuzz-corpus" "$top/tests/fuzz/corpus" "$top/tests/fuzz/grown" "$top/tests/fuzz/findings"

@@ -110,11 +110,11 @@ Status Take(int fd, const Chunk& chunk, std::uint64_t file_size, Found& found, W
     }
     case Chunk::Name::Data:
         if (found.data) return {};
-        // A data chunk that claims more than the file holds: the file was cut off.
-        if (!inside) return Malformed();
         found.data = true;
         layout.data_offset = chunk.body;
-        layout.data_size = chunk.size;
+        // A data chunk that claims more than the file holds: the file was cut
+        // off, or its writer never came back to fill in the size. What is there plays.
+        layout.data_size = inside ? chunk.size : file_size - chunk.body;
         return {};
     case Chunk::Name::Other:
         return {};
@@ -154,6 +154,7 @@ Result<WaveLayout> ScanRiff(int fd, std::uint64_t file_size, bool rf64) {
         std::optional<std::uint64_t> rf64_frames;
         if (ds64) rf64_frames = ds64->sample_count;
         if (Status took = Take(fd, chunk, file_size, found, layout, rf64_frames); !took.ok()) return took.error();
+        if (chunk.name == Chunk::Name::Data && layout.data_offset == chunk.body) chunk.size = layout.data_size;
         if (!Fits(chunk.body, chunk.size, file_size)) return Malformed();
         pos = chunk.body + chunk.size + (chunk.size & 1);
     }
@@ -177,6 +178,10 @@ Result<WaveLayout> ScanWave64(int fd, std::uint64_t file_size) {
         if (std::memcmp(h, w64_data.data(), 16) == 0) chunk.name = Chunk::Name::Data;
         if (found.data && !Fits(chunk.body, chunk.size, file_size)) break;
         if (Status took = Take(fd, chunk, file_size, found, layout, std::nullopt); !took.ok()) return took.error();
+        if (chunk.name == Chunk::Name::Data && layout.data_offset == chunk.body) {
+            chunk.size = layout.data_size;
+            declared = chunk.size + 24;
+        }
         if (!Fits(chunk.body, chunk.size, file_size)) return Malformed();
         std::uint64_t padded = (declared + 7) & ~std::uint64_t{7};
         if (padded < declared) return Malformed();

@@ -55,7 +55,6 @@ const OpenCase kOpenCases[] = {
          bytes.replace(8, 4, "AVI ");
          WriteBytes(s.Path("x.wav"), bytes);
      }, MCIERR_INVALID_FILE},
-    {"CutInTheData", [](const Scratch& s) { WriteBytes(s.Path("x.wav"), GoodWave(s).substr(0, 44 + 1000)); }, MCIERR_MALFORMED_FILE},
     {"CutInTheHeader", [](const Scratch& s) { WriteBytes(s.Path("x.wav"), GoodWave(s).substr(0, 30)); }, MCIERR_MALFORMED_FILE},
     {"CutBeforeTheFormType", [](const Scratch& s) { WriteBytes(s.Path("x.wav"), GoodWave(s).substr(0, 6)); }, MCIERR_MALFORMED_FILE},
     {"NoChannels", [](const Scratch& s) {

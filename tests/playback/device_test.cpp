@@ -113,9 +113,10 @@ const OpenErrorCase kOpenErrorCases[] = {
     {"Missing", [](const std::filesystem::path& f) { WriteText(f, ""); },
      [](const std::filesystem::path& f) { std::filesystem::remove(f); }},
     {"NotAWaveFile", [](const std::filesystem::path& f) { WriteText(f, "plain words, no sound\n"); }, nullptr},
-    {"Truncated", [](const std::filesystem::path& f) {
+    // Cut off inside its header; a file cut off inside its sound plays what is there.
+    {"TruncatedHeader", [](const std::filesystem::path& f) {
          WriteGood(f);
-         WriteText(f, Bytes(f).substr(0, 2000));
+         WriteText(f, Bytes(f).substr(0, 30));
      }, nullptr},
     {"Malformed", [](const std::filesystem::path& f) {
          WriteGood(f);

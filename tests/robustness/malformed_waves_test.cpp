@@ -45,7 +45,6 @@ struct Row {
     // Opened with the rights of an ordinary user, not those of root.
     bool as_ordinary_user = false;
     // A fault of the media layer still waiting for its fix: the row is skipped, saying so.
-    const char* known_fault = nullptr;
 };
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
@@ -60,15 +59,7 @@ Row Fails(const char* name, std::function<void(const fs::path&)> make, MCIERROR 
 Row Plays(const char* name, std::string bytes, std::vector<float> heard) {
     return Row{name, Bytes(std::move(bytes)), std::nullopt, std::move(heard)};
 }
-Row Waiting(Row row, const char* fault) {
-    row.known_fault = fault;
-    return row;
-}
 
-// A file whose data chunk claims more than it holds is what a cut-off
-// download or a recorder that never came back to write the size leaves; the
-// decoder plays what is there, but the header scan refuses the file.
-constexpr char kCutFilesRefused[] = "the media layer refuses a file whose data runs short of its declared size";
 
 // The sound most rows carry: 100 frames of 16-bit stereo at 44.1 kHz, which
 // the output takes as it is.
@@ -130,13 +121,10 @@ std::vector<Row> Rows() {
               MCIERR_MALFORMED_FILE),
 
         Plays("EmptyData", Riff(fmt + Chunk("data", "")), {}),
-        Waiting(Plays("DataOfUnknownSize", Riff(fmt + ChunkDeclaring("data", 0xFFFFFFFF, samples)), HeardFrames(kFrames)),
-                kCutFilesRefused),
-        Waiting(Plays("DataLargerThanTheFile", Riff(fmt + ChunkDeclaring("data", 100000, samples)), HeardFrames(kFrames)),
-                kCutFilesRefused),
+        Plays("DataOfUnknownSize", Riff(fmt + ChunkDeclaring("data", 0xFFFFFFFF, samples)), HeardFrames(kFrames)),
+        Plays("DataLargerThanTheFile", Riff(fmt + ChunkDeclaring("data", 100000, samples)), HeardFrames(kFrames)),
         // A download cut off in the middle of a frame: the whole frames before the cut play.
-        Waiting(Plays("CutShortInTheMiddleOfData", Riff(fmt + Data()).substr(0, 44 + 62 * 4 + 3), HeardFrames(62)),
-                kCutFilesRefused),
+        Plays("CutShortInTheMiddleOfData", Riff(fmt + Data()).substr(0, 44 + 62 * 4 + 3), HeardFrames(62)),
 
         Plays("OddChunkWithItsPadByte", Riff(fmt + Chunk("LIST", "INFOx") + Data()), HeardFrames(kFrames)),
         // Every chunk after it lies one byte off where the header says; no reader can trust the walk.
@@ -216,7 +204,6 @@ protected:
 
 TEST_P(MalformedWaves, GiveTheSoundThatIsThereOrTheOpenError) {
     const Row& row = GetParam();
-    if (row.known_fault) GTEST_SKIP() << "known fault: " << row.known_fault;
     media_test::Scratch scratch;
     media_test::DiskCapture capture(scratch);
     const fs::path file = scratch.Path("x.wav");

@@ -105,7 +105,8 @@ struct MCI_PLAY_PARMS {
 inline constexpr MCIERROR MCIERR_INVALID_DEVICE_ID = 257;
 inline constexpr MCIERROR MCIERR_UNRECOGNIZED_COMMAND = 261;
 inline constexpr MCIERROR MCIERR_HARDWARE = 262;              // no sound output
-inline constexpr MCIERROR MCIERR_INVALID_DEVICE_NAME = 263;   // a type other than waveaudio
+inline constexpr MCIERROR MCIERR_INVALID_DEVICE_NAME = 263;
+inline constexpr MCIERROR MCIERR_CANNOT_LOAD_DRIVER = 266;      // the media module is missing or broken   // a type other than waveaudio
 inline constexpr MCIERROR MCIERR_OUT_OF_MEMORY = 264;
 inline constexpr MCIERROR MCIERR_MISSING_PARAMETER = 273;
 inline constexpr MCIERROR MCIERR_UNSUPPORTED_FUNCTION = 274;  // a flag this device lacks

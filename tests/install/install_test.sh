@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there: the
 # program and its help file side by side, the link in bin/ that starts it,
-# the desktop entry with the program's version, and the icon. The program
+# the media module beside them, the desktop entry with the program's version, and the icon. The program
 # finds its help through its own path, which the link resolves to.
 set -euo pipefail
 build=$1
@@ -11,6 +11,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*"; exit 1; }
 [[ -x "$prefix/lib/morvane/morvane" ]] || fail "no program in lib/morvane"
 [[ -f "$prefix/lib/morvane/morvane.HLP" ]] || fail "no help file beside the program"
+[[ -f "$prefix/lib/morvane/morvane-media.so" ]] || fail "no media module beside the program"
 [[ -L "$prefix/bin/morvane" ]] || fail "bin/morvane is not a link"
 [[ "$(readlink -f "$prefix/bin/morvane")" == "$(readlink -f "$prefix/lib/morvane/morvane")" ]] || fail "bin/morvane leads elsewhere"
 grep -qx "Exec=morvane" "$prefix/share/applications/morvane.desktop" || fail "desktop entry does not start morvane"

@@ -10,6 +10,7 @@
 #include "res/resource.h"
 #include "tests/browser/browser_fixture.h"
 #include "tests/support/ui_probe.h"
+#include "tests/support/wave_bytes.h"
 
 namespace browser_test {
 namespace {
@@ -18,34 +19,7 @@ using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-// A mono 16-bit wave file of a quiet square wave, seconds long.
-std::string WaveBytes(double seconds)
-{
-    constexpr std::uint32_t rate = 8000;
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
-    std::string bytes;
-    const auto put = [&](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) {
-            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
-        }
-    };
-    bytes += "RIFF";
-    put(36 + frames * 2, 4);
-    bytes += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);  // mono
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    bytes += "data";
-    put(frames * 2, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        put((i / 20) % 2 == 0 ? 0x0800 : 0xF800, 2);
-    }
-    return bytes;
-}
+using probe::WaveBytes;
 
 TEST_F(BrowserTest, EnterAllPlayClearAsAUserDoes)
 {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -157,6 +158,24 @@ TEST(AboutBox, AQueueKeepsAdvancingWhileItIsOpen) {
     EXPECT_TRUE(probe::PumpUntil([&] { return window.PlayCaption() == "Play(&P)"; }));
     EXPECT_TRUE(window.Selected().empty());
     EXPECT_EQ(window.Text(IDC_PLAY_FILE), "");
+}
+
+TEST(AboutBox, F1InItOpensTheHelpAtItsOwnTopic) {
+    TempDir dir;
+    MainWindow window(dir.path());
+    QString shown;
+    RunAbout(window, IDM_ABOUT, [&](QWidget* box) {
+        QTest::keyClick(box, Qt::Key_F1);
+        probe::PumpUntil([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* browser = widget->isVisible() ? widget->findChild<QTextBrowser*>() : nullptr;
+                if (browser != nullptr) shown = browser->toPlainText();
+            }
+            return !shown.isEmpty();
+        });
+        box->close();
+    });
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報 Morvane"))) << shown.toStdString();
 }
 
 }  // namespace

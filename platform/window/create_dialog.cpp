@@ -53,7 +53,13 @@ QWidget* MakeStatic(QWidget* dialog, const ControlTemplate& control) {
     const Qt::Alignment across = type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
     label->setAlignment(across | Qt::AlignTop);
     label->setWordWrap(true);
-    if ((control.style & SS_SUNKEN) != 0) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if ((control.style & SS_SUNKEN) != 0) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // Qt indents a framed label's text by half an "x" on the sides it is
+        // aligned to, the top included, which pushes a one-line text out of a
+        // field only one line high; the platform's text starts at the frame.
+        label->setIndent(0);
+    }
     return label;
 }
 

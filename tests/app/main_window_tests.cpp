@@ -1,6 +1,7 @@
 // The main window as a user first sees it: built from its template, centred,
 // the focus on Play, its icon, its keys, and the ways it ends.
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -102,6 +103,23 @@ TEST(MainWindow, SystemMenuEndsWithTheAboutEntry) {
     char text[128] = {};
     GetMenuStringA(menu, static_cast<UINT>(count - 1), text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "ﾊﾞｰｼﾞｮﾝ情報(mv) (&A)...");
+}
+
+// The two labels are one line high: a name's underscores and descenders
+// must show inside their frames, not be cut off at the bottom.
+TEST(MainWindow, LabelTextsShowWholeInsideTheirFrames) {
+    TempDir dir;
+    MainWindow window(dir.path());
+    for (int id : {IDC_PLAY_FILE, IDC_DIRECTORY}) {
+        SCOPED_TRACE(id);
+        SetWindowTextA(window.Item(id), "____");
+        QWidget* label = WidgetOf(window.Item(id));
+        const QImage picture = label->grab().toImage();
+        int ink = 0;
+        for (int y = 1; y < picture.height() - 1; ++y)
+            for (int x = 2; x < picture.width() - 2; ++x) ink += qGray(picture.pixel(x, y)) < 80 ? 1 : 0;
+        EXPECT_GT(ink, 10);
+    }
 }
 
 }  // namespace

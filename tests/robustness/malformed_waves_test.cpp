@@ -4,6 +4,7 @@
 // the file reaches the output, whole and nothing else, and one notice comes;
 // or the open fails with its code (the user gets the open error box) and no
 // device stays open.
+#include "tests/support/notice_window.h"
 #include "tests/robustness/wave_bytes.h"
 
 #include "platform/media/testing.h"
@@ -172,32 +173,12 @@ std::vector<Row> Rows() {
     };
 }
 
-// A window of the test's own that records the notices it is sent.
-std::vector<WPARAM> g_notices;
-
-LRESULT NoticeProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == MM_MCINOTIFY) {
-        g_notices.push_back(wparam);
-        return 0;
-    }
-    if (message == WM_INITDIALOG) return TRUE;
-    return DefDlgProcA(window, message, wparam, lparam);
-}
-
-HWND MakeWindow() {
-    DialogTemplate dialog;
-    dialog.style = WS_POPUP | WS_CAPTION;
-    dialog.cx = 100;
-    dialog.cy = 40;
-    dialog.caption = "notices";
-    return CreateDialogFromTemplate(dialog, nullptr, &NoticeProc, 0);
-}
 
 class MalformedWaves : public testing::TestWithParam<Row> {
 protected:
     void TearDown() override {
         if (window_) DestroyWindow(window_);
-        g_notices.clear();
+        probe::Notices().clear();
     }
     HWND window_ = nullptr;
 };
@@ -208,7 +189,7 @@ TEST_P(MalformedWaves, GiveTheSoundThatIsThereOrTheOpenError) {
     media_test::DiskCapture capture(scratch);
     const fs::path file = scratch.Path("x.wav");
     row.make(file);
-    window_ = MakeWindow();
+    window_ = probe::MakeNoticeWindow();
     ASSERT_NE(window_, nullptr);
 
     MCIERROR error = 0;
@@ -230,9 +211,9 @@ TEST_P(MalformedWaves, GiveTheSoundThatIsThereOrTheOpenError) {
     ASSERT_NE(device, 0u) << "the open failed with " << error;
     ASSERT_EQ(media_test::SetSamples(device), 0u);
     ASSERT_EQ(media_test::PlayNotify(device, window_), 0u);
-    EXPECT_TRUE(probe::PumpUntil([] { return !g_notices.empty(); }));
+    EXPECT_TRUE(probe::PumpUntil([] { return !probe::Notices().empty(); }));
     probe::PumpFor(std::chrono::milliseconds(50));
-    EXPECT_EQ(g_notices, std::vector<WPARAM>{MCI_NOTIFY_SUCCESSFUL});
+    EXPECT_EQ(probe::NoticeCodes(), std::vector<WPARAM>{MCI_NOTIFY_SUCCESSFUL});
     media_test::Stop(device);
     media_test::Close(device);
 

@@ -2,7 +2,7 @@
 # Sets everything up, builds, and runs morvane in samples/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/setup.sh"
+"$top/tools/setup.sh" run
 MORVANE_BUILD=$top/build "$top/tools/build.sh" -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF
 "$top/build/make_samples" "$top/samples"
 cd "$top/samples"

@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${MORVANE_BUILD:-$top/build}
-"$top/tools/setup.sh"
+"$top/tools/setup.sh" run screenshot
 MORVANE_BUILD=$build "$top/tools/build.sh" -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF
 "$build/make_samples" "$top/samples"
 display=:$((100 + RANDOM % 400))

@@ -155,7 +155,7 @@ def main():
     program = os.path.abspath(options.program)
     missing = stage_module.missing_tools() + [tool for tool in ("paplay", "aplay") if not _which(tool)]
     if missing:
-        print(f"not installed: {', '.join(missing)} (see tools/packages.txt)")
+        print(f"not installed: {', '.join(missing)} (see tools/packages/test.txt)")
         return 1
     if not os.path.exists("/usr/share/alsa/alsa.conf.d/pulse.conf"):
         print("aplay needs the sound server's ALSA plugin (libasound2-plugins)")

@@ -33,7 +33,7 @@ def main():
     from harness import stage as stage_module
     missing = stage_module.missing_tools()
     if missing:
-        print(f"skipped: not installed: {', '.join(missing)} (see tools/packages.txt)")
+        print(f"skipped: not installed: {', '.join(missing)} (see tools/packages/test.txt)")
         return SKIP
     from checks import CHECKS
     from harness.procs import StageError

@@ -1,5 +1,8 @@
 #include "platform/window/dispatcher.h"
 
+#include <QCoreApplication>
+
+#include "platform/window/system.h"
 #include "platform/window/window.h"
 
 namespace window_system {
@@ -15,6 +18,11 @@ bool Dispatcher::event(QEvent* event) {
     // A window destroyed since the message was posted is simply not there.
     if (IsWindow(posted->window)) SendMessageA(posted->window, posted->message, posted->wparam, posted->lparam);
     return true;
+}
+
+void DeliverPostedMessages() {
+    System* system = Current();
+    if (system != nullptr) QCoreApplication::sendPostedEvents(system->dispatcher, PostedMessage::EventType());
 }
 
 }  // namespace window_system

@@ -27,4 +27,10 @@ public:
     bool event(QEvent* event) override;
 };
 
+// Delivers every message posted so far, and what they post in turn. Input
+// calls it before it is handled: the window system hands over the input it
+// has read as one batch, and a message posted while one event of it was
+// handled (the aborted notice of a stop) must not wait behind the rest.
+void DeliverPostedMessages();
+
 }  // namespace window_system

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "platform/window/dispatcher.h"
 #include "platform/window/messages.h"
 #include "platform/window/system.h"
 #include "platform/window/window.h"
@@ -38,7 +39,11 @@ bool IsAltSpace(const QKeyEvent& key) {
 }  // namespace
 
 bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (!watched->isWidgetType() || !IsUserInput(event->type())) return false;
+    if (!IsUserInput(event->type())) return false;
+    // Posted messages come before input, as on the platform; only input from
+    // the display, so that a handler's own events never run a message early.
+    if (event->spontaneous()) DeliverPostedMessages();
+    if (!watched->isWidgetType()) return false;
     Registry* windows = Windows();
     Window* dialog = windows != nullptr ? windows->FindByWidget(static_cast<QWidget*>(watched)->window()) : nullptr;
     if (dialog == nullptr || dialog->kind != Kind::Dialog) return false;

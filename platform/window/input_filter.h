@@ -1,6 +1,8 @@
-// Input the whole application sees before any widget does: keys that mean
-// the same in every dialog (F1 with any modifiers, Alt+Space), and the
-// input a disabled dialog must not take. Inside the window system only.
+// Input the whole application sees before any widget does. Each event from
+// the display first has the messages posted before it delivered; then come
+// the keys that mean the same in every dialog (F1 with any modifiers,
+// Alt+Space), and the input a disabled dialog must not take. Inside the
+// window system only.
 #pragma once
 
 #include <QObject>

@@ -245,7 +245,11 @@ void ExpectTrueState(CMainDialog& dialog, const std::string& caption) {
     EXPECT_EQ(dialog.m_wDeviceID != 0, static_cast<bool>(dialog.m_bPlaying));
 }
 
-TEST_F(RunningFaults, AThousandPlayStopPressesWithLateNoticesLeaveNoDeviceAndATrueCaption) {
+// A thousand presses whose aborted notices are held back, to arrive all at
+// once before the next press, as late as the window system lets a posted
+// message be: the next press must find them handled, and play the queue
+// through for the user to hear, entry by entry.
+TEST_F(RunningFaults, AThousandPlayStopPressesWithLateNoticesLeaveTheNextQueueWhole) {
     AddWave("c/m/a.wav", 22050);
     AddWave("c/m/b.wav", 22050);
     Open("c/m");
@@ -253,7 +257,6 @@ TEST_F(RunningFaults, AThousandPlayStopPressesWithLateNoticesLeaveNoDeviceAndATr
     Click(IDC_ALL);
     std::vector<media_testing::Notice> late;
     {
-        // The notices of the stops are held back, to arrive after everything.
         media_testing::NoticeRecorder recorder;
         for (int press = 0; press < 1000; ++press) {
             Click(IDC_PLAY);
@@ -264,19 +267,20 @@ TEST_F(RunningFaults, AThousandPlayStopPressesWithLateNoticesLeaveNoDeviceAndATr
     }
     EXPECT_EQ(Caption(), "Play(&P)");
     EXPECT_EQ(late.size(), 500u) << "one aborted notice per stopped play";
-
-    // One more press plays; then all the late notices arrive at once.
-    Click(IDC_PLAY);
-    ASSERT_EQ(Caption(), "Stop(&S)");
     for (const media_testing::Notice& notice : late) {
         PostMessageA(dialog().m_hWnd, MM_MCINOTIFY, notice.code, notice.device);
     }
-    for (int i = 0; i < 200; ++i) {
-        probe::PumpFor(std::chrono::milliseconds(1));
-        ExpectTrueState(dialog(), Caption());
-        if (HasFailure()) FAIL() << "while the late notices arrived";
-    }
+
+    Click(IDC_PLAY);
+    EXPECT_EQ(Caption(), "Stop(&S)");
+    EXPECT_EQ(PlayFileLabel(), "a.wav");
+    EXPECT_THAT(Selected(), ElementsAre(0, 1));
+    ASSERT_TRUE(WaitFor([&] { return PlayFileLabel() == "b.wav"; })) << "the queue did not reach b";
+    EXPECT_EQ(Caption(), "Stop(&S)");
+    EXPECT_THAT(Selected(), ElementsAre(1)) << "a's entry is deselected as it ends, b's stays until b ends";
     ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(PlayFileLabel(), "");
+    EXPECT_THAT(Selected(), IsEmpty());
     EXPECT_EQ(media_testing::OpenDeviceCount(), 0);
     EXPECT_THAT(boxes.Seen(), IsEmpty());
 }

@@ -127,16 +127,22 @@ std::string UserRun::Act() {
         event << (dialog().m_bPlaying ? "Stop" : "Play");
         Click(IDC_PLAY);
     } else if (roll < 71) {
-        // Presses in a burst whose notices are held back, then arrive late, all at once.
+        // Presses in a burst, each one's notices held back and posted late:
+        // after the press, as late as the window system lets them come
+        // before the next one.
         const int presses = 2 + Pick(5);
         event << presses << " presses of Play/Stop, their notices late";
-        std::vector<media_testing::Notice> late;
-        {
-            media_testing::NoticeRecorder recorder;
-            for (int i = 0; i < presses; ++i) Click(IDC_PLAY);
-            late = recorder.notices();
+        for (int i = 0; i < presses; ++i) {
+            std::vector<media_testing::Notice> late;
+            {
+                media_testing::NoticeRecorder recorder;
+                Click(IDC_PLAY);
+                late = recorder.notices();
+            }
+            for (const media_testing::Notice& notice : late) {
+                PostMessageA(notice.window, MM_MCINOTIFY, notice.code, notice.device);
+            }
         }
-        for (const media_testing::Notice& notice : late) PostMessageA(notice.window, MM_MCINOTIFY, notice.code, notice.device);
         probe::PumpFor(std::chrono::milliseconds(2));
     } else if (roll < 88) {
         const int ms = 1 + Pick(25);

@@ -123,6 +123,36 @@ TEST_F(ModalTest, AMessageBoxHasOneOkButtonAndLeavesADisabledOwnerDisabled) {
     EXPECT_FALSE(IsWindowEnabled(dialog_));
 }
 
+// The window system hands over input it has read as one batch; what a
+// handler posts while one event of it is handled comes before the next.
+TEST_F(ModalTest, AMessagePostedWhileInputIsHandledComesBeforeTheInputAfterIt) {
+    recorder_.on_message = [](HWND window, UINT message, WPARAM wparam, LPARAM) {
+        if (message == WM_COMMAND && LOWORD(wparam) == kSecond) PostMessageA(window, kFromThread, 0, 0);
+        return message == WM_COMMAND && LOWORD(wparam) == kSecond;
+    };
+    const Seen click{WM_COMMAND, kSecond, BN_CLICKED};
+    const Seen posted{kFromThread, 0, 0};
+    struct Batch {
+        const char* name;
+        std::function<void(QWidget*)> press;
+    };
+    const Batch batches[] = {
+        {"clicks", [](QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }},
+        {"Space keys", [](QWidget* button) { QTest::keyClick(button, Qt::Key_Space); }},
+    };
+    for (const Batch& batch : batches) {
+        recorder_.seen.clear();
+        Item(kSecond)->setFocus();
+        for (int press = 0; press < 3; ++press) batch.press(Item(kSecond));
+        QCoreApplication::sendPostedEvents();
+        std::vector<Seen> order;
+        for (const Seen& each : recorder_.seen) {
+            if (each == click || each == posted) order.push_back(each);
+        }
+        EXPECT_EQ(order, (std::vector<Seen>{click, posted, click, posted, click, posted})) << batch.name;
+    }
+}
+
 TEST(PostedMessages, ForADestroyedWindowAreDropped) {
     Recorder recorder;
     HWND window = recorder.Create(TestTemplate());

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -32,6 +33,14 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
+// What the window system reads from the display. Qt marks few of them
+// spontaneous (keys from the X server are not), so they are known by their
+// type; a close request counts only when the window manager made it, as the
+// program closes windows of its own in the middle of its handlers.
+bool IsFromTheDisplay(const QEvent& event) {
+    return event.type() == QEvent::Close ? event.spontaneous() : IsUserInput(event.type());
+}
+
 bool IsAltSpace(const QKeyEvent& key) {
     return key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
 }
@@ -40,9 +49,13 @@ bool IsAltSpace(const QKeyEvent& key) {
 
 bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     if (!IsUserInput(event->type())) return false;
-    // Posted messages come before input, as on the platform; only input from
-    // the display, so that a handler's own events never run a message early.
-    if (event->spontaneous()) DeliverPostedMessages();
+    if (IsFromTheDisplay(*event)) {
+        // Posted messages come before input, as on the platform. One of them
+        // may destroy the window the input was for, which then has none.
+        const QPointer<QObject> target(watched);
+        DeliverPostedMessages();
+        if (target.isNull()) return true;
+    }
     if (!watched->isWidgetType()) return false;
     Registry* windows = Windows();
     Window* dialog = windows != nullptr ? windows->FindByWidget(static_cast<QWidget*>(watched)->window()) : nullptr;

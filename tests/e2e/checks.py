@@ -517,6 +517,83 @@ def check_about(stage, options, report):
     exit_program(stage, mv, report, begin, sequence.found[-1] if sequence.found else None, button=True)
 
 
+# Presses in one batch ------------------------------------------------------
+
+# Long enough that nothing ends on its own while a burst is looked at.
+BURST_TONES = [
+    waves.tone("p_523Hz_s16_44k.wav", 523.25, 0.40, 44100, 2, "s16", 4.0),
+    waves.tone("q_659Hz_s16_44k.wav", 659.25, 0.30, 44100, 2, "s16", 4.0),
+]
+BURST_ROUNDS = 20
+
+
+def send_burst(mv, count):
+    """count presses of Return, every press and release queued at the server
+    before one flush, so that the program reads them as one batch."""
+    from Xlib import X
+    from Xlib.ext import xtest
+    code = mv.x.keycode("Return")
+    for _ in range(count):
+        xtest.fake_input(mv.x.display, X.KeyPress, code)
+        xtest.fake_input(mv.x.display, X.KeyRelease, code)
+    mv.x.display.sync()
+
+
+def heard_now(stage, window_s=0.1):
+    """The loudest sound at the sink over the last window_s."""
+    end = stage.recorder.frames()
+    samples = stage.recorder.left(max(0, end - int(window_s * SINK_RATE)))
+    return tones.loudest(samples, 0, len(samples))[0]
+
+
+def check_bursts(stage, options, report):
+    """Return pressed in bursts that reach the program as one batch of input:
+    Stop then Play while a file plays, and Play, Stop, Play from idle, twenty
+    times each; every time the queue is left playing its first file."""
+    folder = os.path.join(stage.workdir, "bursts")
+    os.makedirs(folder)
+    for item in BURST_TONES:
+        waves.write_wave(os.path.join(folder, item.name), item)
+    first, second = (entry(item) for item in BURST_TONES)
+    mv = start(stage, options, report, cwd=folder)
+    mv.click_entry(first)
+    mv.click_entry(second, modifiers=["Shift_L"])
+    mv.wait(lambda: mv.selected() == [first, second], "both entries selected", 5)
+    mv.press_button(PLAY)
+    mv.wait(lambda: mv.caption() == STOP, "the caption Stop(S)", 5)
+    mv.key("Return")
+    mv.wait(lambda: mv.caption() == PLAY, "the caption Play(P)", 5)
+
+    bursts = [("Stop, Play while playing", 2, True), ("Play, Stop, Play from idle", 3, False)]
+    for name, presses, from_playing in bursts:
+        wiped = []
+        for round_number in range(BURST_ROUNDS):
+            if from_playing:
+                mv.key("Return")
+                mv.wait(lambda: mv.caption() == STOP, "the caption Stop(S)", 5)
+            send_burst(mv, presses)
+            try:
+                mv.wait(lambda: mv.caption() == STOP and heard_now(stage) > tones.LOUD, "the queue to play", 5)
+            except StageError:
+                pass
+            # What a stale notice would have done, it has done by the time the sink hears the new play.
+            state = (mv.caption(), mv.play_file(), mv.selected(), heard_now(stage) > tones.LOUD)
+            if state != (STOP, BURST_TONES[0].name, [first, second], True):
+                wiped.append((round_number + 1, state))
+            mv.key("Return")
+            mv.wait(lambda: mv.caption() == PLAY, "the caption Play(P) after the stop", 5)
+            if mv.selected() != [first, second]:
+                mv.click_entry(first)
+                mv.click_entry(second, modifiers=["Shift_L"])
+                mv.wait(lambda: mv.selected() == [first, second], "both entries selected again", 5)
+                mv.focus()
+        report.figure(f"{name}: queue left playing", f"{BURST_ROUNDS - len(wiped)} of {BURST_ROUNDS}")
+        report.expect(not wiped, f"{name}: every burst leaves the caption Stop(S), the label {BURST_TONES[0].name}, "
+                      "both entries selected and sound at the sink",
+                      f"(round, (caption, label, selected, heard)): {wiped}")
+    exit_program(stage, mv, report, stage.recorder.frames(), None)
+
+
 CHECKS = {
     "window": check_window,
     "three_files": check_three_files,
@@ -525,4 +602,5 @@ CHECKS = {
     "all_five": check_all_five,
     "browse": check_browse,
     "about": check_about,
+    "bursts": check_bursts,
 }

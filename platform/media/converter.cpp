@@ -1,5 +1,7 @@
 #include "platform/media/converter.h"
 
+#include "platform/media/channel_layout.h"
+
 #include <soxr.h>
 
 #include <algorithm>
@@ -8,24 +10,30 @@
 
 namespace media {
 
-void MapChannelLayout(const float* in, std::size_t count, int in_channels, int out_channels, float* out) {
-    const std::size_t ic = static_cast<std::size_t>(in_channels);
-    const std::size_t oc = static_cast<std::size_t>(out_channels);
-    for (std::size_t f = 0; f < count; ++f, in += ic, out += oc) {
-        if (ic == 1) {
-            std::fill(out, out + oc, in[0]);
-            continue;
-        }
-        for (std::size_t o = 0; o < oc; ++o) {
-            float sum = 0;
-            int joined = 0;
-            for (std::size_t c = o; c < ic; c += oc, ++joined) sum += in[c];
-            out[o] = joined ? sum / static_cast<float>(joined) : 0.0f;
-        }
-    }
+namespace {
+
+// No file or output has more; a frame of the input fits on the stack.
+constexpr int max_channels = 8;
+
+float Sane(float sample) {
+    if (!std::isfinite(sample)) return 0.0f;
+    return std::clamp(sample, -1.0f, 1.0f);
 }
 
+bool IsIdentity(const std::vector<float>& matrix, std::size_t channels) {
+    for (std::size_t o = 0; o < channels; ++o) {
+        for (std::size_t i = 0; i < channels; ++i) {
+            if (matrix[o * channels + i] != (o == i ? 1.0f : 0.0f)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 Result<std::unique_ptr<Converter>> Converter::Create(FrameFormat in, FrameFormat out, std::uint64_t total_frames) {
+    auto valid = [](FrameFormat f) { return f.rate > 0 && f.channels > 0 && f.channels <= max_channels; };
+    if (!valid(in) || !valid(out)) return Error{ErrorKind::Internal};
     soxr* resampler = nullptr;
     if (in.rate != out.rate) {
         soxr_error_t error = nullptr;
@@ -37,80 +45,101 @@ Result<std::unique_ptr<Converter>> Converter::Create(FrameFormat in, FrameFormat
     // The resampler's own rounding of the whole length, which the output keeps to the frame.
     auto expected = static_cast<std::uint64_t>(
         std::llround(static_cast<long double>(total_frames) * out.rate / in.rate));
-    auto* converter = new (std::nothrow) Converter(in, out, expected, resampler);
-    if (!converter) {
+    try {
+        return std::unique_ptr<Converter>(new Converter(in, out, expected, resampler));
+    } catch (const std::bad_alloc&) {
         soxr_delete(resampler);
         return Error{ErrorKind::OutOfMemory};
     }
-    return std::unique_ptr<Converter>(converter);
 }
 
 Converter::Converter(FrameFormat in, FrameFormat out, std::uint64_t expected_frames, soxr* resampler)
-    : in_(in), out_(out), expected_frames_(expected_frames), resampler_(resampler) {}
+    : in_(in),
+      out_(out),
+      expected_frames_(expected_frames),
+      resampler_(resampler),
+      matrix_(MixMatrix(FileLayout(in.channels, in.channel_mask), OutputLayout(out.channels))),
+      identity_(in.channels == out.channels && IsIdentity(matrix_, static_cast<std::size_t>(in.channels))),
+      mapped_(piece_frames * static_cast<std::size_t>(out.channels)),
+      piece_(resampler ? piece_frames * static_cast<std::size_t>(out.channels) : 0) {}
 
 Converter::~Converter() { soxr_delete(resampler_); }
 
-const float* Converter::MapChannels(const float* in, std::size_t count) {
-    if (in_.channels == out_.channels) return in;
-    mapped_.resize(count * static_cast<std::size_t>(out_.channels));
-    MapChannelLayout(in, count, in_.channels, out_.channels, mapped_.data());
-    return mapped_.data();
-}
-
-void Converter::Process(const float* in, std::size_t count, std::vector<float>& out) {
-    const std::size_t from = out.size();
-    const float* frames = MapChannels(in, count);
-    if (resampler_) {
-        Resample(frames, count, out);
-    } else {
-        out.insert(out.end(), frames, frames + count * static_cast<std::size_t>(out_.channels));
-    }
-    KeepExpected(out, from);
-}
-
-void Converter::Resample(const float* in, std::size_t count, std::vector<float>& out) {
+// Into mapped_: count frames (at most a piece), made sane and mixed to the output's channels.
+void Converter::Map(const float* in, std::size_t count) {
+    const std::size_t ic = static_cast<std::size_t>(in_.channels);
     const std::size_t oc = static_cast<std::size_t>(out_.channels);
-    const double ratio = static_cast<double>(out_.rate) / in_.rate;
-    // With in null the resampler is flushed; it is called until it gives nothing more.
-    for (;;) {
-        std::size_t room = static_cast<std::size_t>(std::ceil(count * ratio)) + 1024;
-        std::size_t base = out.size();
-        out.resize(base + room * oc);
-        std::size_t used = 0;
-        std::size_t made = 0;
-        soxr_process(resampler_, in, in ? count : 0, in ? &used : nullptr, out.data() + base, room, &made);
-        out.resize(base + made * oc);
-        if (in) {
-            in += used * oc;
-            count -= used;
-            if (count == 0 || (used == 0 && made == 0)) return;
-        } else if (made == 0) {
-            return;
+    float* out = mapped_.data();
+    if (identity_) {
+        std::transform(in, in + count * ic, out, Sane);
+        return;
+    }
+    float frame[max_channels];
+    for (std::size_t f = 0; f < count; ++f, in += ic, out += oc) {
+        for (std::size_t i = 0; i < ic; ++i) frame[i] = Sane(in[i]);
+        for (std::size_t o = 0; o < oc; ++o) {
+            const float* gains = matrix_.data() + o * ic;
+            float sum = 0.0f;
+            for (std::size_t i = 0; i < ic; ++i) sum += gains[i] * frame[i];
+            out[o] = sum;
         }
     }
 }
 
-void Converter::Finish(std::vector<float>& out, bool exact_length) {
-    const std::size_t from = out.size();
-    if (resampler_) Resample(nullptr, 0, out);
-    KeepExpected(out, from);
+bool Converter::Process(const float* in, std::size_t count, const Take& take) {
+    const std::size_t ic = static_cast<std::size_t>(in_.channels);
+    while (count > 0) {
+        const std::size_t n = std::min(count, piece_frames);
+        Map(in, n);
+        bool going = resampler_ ? Resample(mapped_.data(), n, take) : Hand(mapped_.data(), n, take);
+        if (!going) return false;
+        in += n * ic;
+        count -= n;
+    }
+    return true;
+}
+
+// With in null the resampler is flushed. Each call of the resampler makes at
+// most a piece; it is called until it has taken all the input and has no
+// whole piece more to give.
+bool Converter::Resample(const float* in, std::size_t count, const Take& take) {
     const std::size_t oc = static_cast<std::size_t>(out_.channels);
-    if (exact_length && produced_frames_ < expected_frames_) {
-        out.resize(out.size() + static_cast<std::size_t>(expected_frames_ - produced_frames_) * oc, 0.0f);
-        produced_frames_ = expected_frames_;
+    for (;;) {
+        std::size_t used = 0;
+        std::size_t made = 0;
+        soxr_process(resampler_, in, in ? count : 0, in ? &used : nullptr, piece_.data(), piece_frames, &made);
+        if (made > 0 && !Hand(piece_.data(), made, take)) return false;
+        if (in) {
+            in += used * oc;
+            count -= used;
+            if (count == 0 && made < piece_frames) return true;
+            if (used == 0 && made == 0) return true;
+        } else if (made == 0) {
+            return true;
+        }
     }
 }
 
-// Counts what was appended from index from on and drops whatever would run past the exact length.
-void Converter::KeepExpected(std::vector<float>& out, std::size_t appended_from) {
-    const std::size_t oc = static_cast<std::size_t>(out_.channels);
-    std::uint64_t appended = (out.size() - appended_from) / oc;
-    std::uint64_t allowed = expected_frames_ - produced_frames_;
-    if (appended > allowed) {
-        out.resize(appended_from + static_cast<std::size_t>(allowed) * oc);
-        appended = allowed;
+bool Converter::Finish(const Take& take, bool exact_length) {
+    if (resampler_ && !Resample(nullptr, 0, take)) return false;
+    if (!exact_length) return true;
+    std::fill(mapped_.begin(), mapped_.end(), 0.0f);
+    while (produced_frames_ < expected_frames_) {
+        auto n = static_cast<std::size_t>(std::min<std::uint64_t>(expected_frames_ - produced_frames_, piece_frames));
+        if (!Hand(mapped_.data(), n, take)) return false;
     }
-    produced_frames_ += appended;
+    return true;
+}
+
+// Holds the frames to full scale (the resampler's ringing may overshoot it)
+// and hands on those that fit within the exact length.
+bool Converter::Hand(float* frames, std::size_t count, const Take& take) {
+    const std::size_t oc = static_cast<std::size_t>(out_.channels);
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, expected_frames_ - produced_frames_));
+    if (n == 0) return true;
+    for (float* s = frames; s != frames + n * oc; ++s) *s = std::clamp(*s, -1.0f, 1.0f);
+    produced_frames_ += n;
+    return take(frames, n);
 }
 
 }  // namespace media

@@ -1,15 +1,11 @@
 #include "platform/media/device.h"
 
+#include "platform/media/decode_range.h"
+
 #include <algorithm>
 #include <system_error>
 
 namespace media {
-
-namespace {
-
-constexpr std::size_t decode_block_frames = 2048;
-
-}  // namespace
 
 struct Device::Run {
     std::shared_ptr<Stream> stream;
@@ -116,22 +112,10 @@ void Device::Halt(WPARAM code) {
 // Decoder thread: reads the play's range block by block, converts it and
 // hands it to the stream as the output makes room.
 void Device::Decode(Run& run) {
-    const std::size_t in_channels = static_cast<std::size_t>(file_->channels());
-    std::vector<float> block(decode_block_frames * in_channels);
-    std::vector<float> converted;
-    std::uint64_t left = run.to - run.from;
-    bool failed = false;
-    bool pushed = true;
-    do {
-        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(decode_block_frames, left));
-        std::size_t got = want ? file_->Read(block.data(), want) : 0;
-        left -= got;
-        failed = got < want;
-        converted.clear();
-        run.converter->Process(block.data(), got, converted);
-        if (left == 0 || failed) run.converter->Finish(converted, !failed);
-        pushed = PushAll(run, converted);
-    } while (pushed && left > 0 && !failed);
+    DecodeEnd end = DecodeRange(*file_, *run.converter, run.to - run.from,
+                                [this, &run](const float* frames, std::size_t count) { return PushAll(run, frames, count); });
+    bool failed = end == DecodeEnd::ReadFailed;
+    bool pushed = end != DecodeEnd::Stopped;
     // A finished stream holds on to none before it, or a long queue would keep them all.
     run.stream->ahead.clear();
     run.stream->complete.store(true, std::memory_order_release);
@@ -173,16 +157,15 @@ std::size_t Device::Room(Run& run) {
 // Hands frames to the stream as the lead allows; false when the play was
 // stopped meanwhile. Once the lead is full the decoder waits until half of it
 // has played (the output nudges it then), not for every callback.
-bool Device::PushAll(Run& run, const std::vector<float>& frames) {
+bool Device::PushAll(Run& run, const float* frames, std::size_t total) {
     const std::size_t channels = static_cast<std::size_t>(run.out.channels);
-    const std::size_t total = frames.size() / channels;
     std::size_t done = 0;
     while (done < total) {
         std::uint32_t seen = output_.progress().load(std::memory_order_acquire);
         if (run.Stopped()) return false;
         const std::size_t room = Room(run);
         if (room >= std::min(total - done, run.lead_frames / 2)) {
-            done += run.stream->ring.Push(frames.data() + done * channels, std::min(total - done, room));
+            done += run.stream->ring.Push(frames + done * channels, std::min(total - done, room));
             continue;
         }
         output_.progress().wait(seen, std::memory_order_acquire);

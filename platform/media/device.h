@@ -40,7 +40,7 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    FrameFormat file_format() const { return FrameFormat{file_->sample_rate(), file_->channels()}; }
+    FrameFormat file_format() const { return file_->format(); }
     Status SetTimeFormat(DWORD format);
     // notify: the window for the end notice, or null for none. wait: return
     // only once the whole file has been handed to the output.
@@ -54,7 +54,7 @@ private:
     Result<std::uint64_t> ToFrames(DWORD value) const;
     void Halt(WPARAM code);
     void Decode(Run& run);
-    bool PushAll(Run& run, const std::vector<float>& frames);
+    bool PushAll(Run& run, const float* frames, std::size_t count);
     std::size_t Room(Run& run);
     bool AwaitHandover(Run& run);
     void Post(WPARAM code);

@@ -118,7 +118,7 @@ Result<std::unique_ptr<WaveFile>> WaveFile::Open(const char* name) {
         return Error{ErrorKind::Malformed};
     }
     std::uint64_t frames = PlayableFrames(l, *encoding, static_cast<std::uint64_t>(info.frames));
-    auto* file = new (std::nothrow) WaveFile(handle, info.channels, info.samplerate, frames);
+    auto* file = new (std::nothrow) WaveFile(handle, info.channels, info.samplerate, l.channel_mask, frames);
     if (!file) {
         sf_close(handle);
         return Error{ErrorKind::OutOfMemory};
@@ -126,8 +126,9 @@ Result<std::unique_ptr<WaveFile>> WaveFile::Open(const char* name) {
     return std::unique_ptr<WaveFile>(file);
 }
 
-WaveFile::WaveFile(sf_private_tag* handle, int channels, int sample_rate, std::uint64_t frames)
-    : handle_(handle), channels_(channels), sample_rate_(sample_rate), frames_(frames) {}
+WaveFile::WaveFile(sf_private_tag* handle, int channels, int sample_rate, std::uint32_t channel_mask,
+                   std::uint64_t frames)
+    : handle_(handle), channels_(channels), sample_rate_(sample_rate), channel_mask_(channel_mask), frames_(frames) {}
 
 WaveFile::~WaveFile() { sf_close(handle_); }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/media/error.h"
+#include "platform/media/frame_format.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,9 @@ public:
 
     int channels() const { return channels_; }
     int sample_rate() const { return sample_rate_; }
+    // Which loudspeakers the channels feed; 0 when the file does not say.
+    std::uint32_t channel_mask() const { return channel_mask_; }
+    FrameFormat format() const { return FrameFormat{sample_rate_, channels_, channel_mask_}; }
     // The frames the file plays, from start to end.
     std::uint64_t frames() const { return frames_; }
 
@@ -39,11 +43,12 @@ public:
     std::size_t Read(float* out, std::size_t count);
 
 private:
-    WaveFile(sf_private_tag* handle, int channels, int sample_rate, std::uint64_t frames);
+    WaveFile(sf_private_tag* handle, int channels, int sample_rate, std::uint32_t channel_mask, std::uint64_t frames);
 
     sf_private_tag* handle_;
     int channels_;
     int sample_rate_;
+    std::uint32_t channel_mask_;
     std::uint64_t frames_;
     std::uint64_t position_ = 0;
 };

@@ -66,6 +66,7 @@ Status ParseFormat(int fd, std::uint64_t offset, std::uint64_t size, WaveLayout&
         // header of an encoding this device does not know, not a damaged one.
         bool tagged = std::memcmp(b + 26, extensible_tail, sizeof extensible_tail) == 0;
         layout.format_tag = tagged ? U16(b + 24) : 0;
+        layout.channel_mask = U32(b + 20);
     }
     bool adpcm = layout.format_tag == wave_format_ima_adpcm || layout.format_tag == wave_format_ms_adpcm;
     if (adpcm && extra >= 2) layout.samples_per_block = U16(b + 18);

@@ -32,6 +32,7 @@ struct WaveLayout {
     std::uint16_t block_align = 0;
     std::uint16_t bits_per_sample = 0;
     std::uint16_t samples_per_block = 0;  // ADPCM only; 0 when the format does not say
+    std::uint32_t channel_mask = 0;       // WAVE_FORMAT_EXTENSIBLE only; 0 when the format does not say
     std::uint64_t data_offset = 0;
     std::uint64_t data_size = 0;
     std::optional<std::uint64_t> fact_frames;

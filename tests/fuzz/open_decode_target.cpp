@@ -1,6 +1,7 @@
 // The fuzz target: one input is one wave file, opened as a user's file is
 // (mciSendCommandA with MCI_OPEN, the time format, MCI_CLOSE), then decoded
-// to its end and converted to the output's format as a play's decoder does.
+// to its end and converted to the output's format on a play's own road, in
+// its own blocks and pieces (decode_range.h).
 //
 // The media layer opens files by name only, so the input goes into a memfd
 // and is opened as /proc/self/fd/N: the real path, byte for byte, with no
@@ -8,8 +9,10 @@
 //
 // Besides the sanitizers, the target checks what the layer promises: the
 // open succeeds exactly when the decoder takes the file; a file that opened
-// reads to its end; the converter gives exactly the length it promised.
+// reads to its end; the converter gives exactly the length it promised, in
+// bounded pieces, every sample within full scale, and stops when told.
 #include "platform/media/converter.h"
+#include "platform/media/decode_range.h"
 #include "platform/media/mci.h"
 #include "platform/media/testing.h"
 #include "platform/media/wave_file.h"
@@ -26,8 +29,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::size_t kBlockFrames = 2048;
 
 [[noreturn]] void Broken(const char* promise) {
     std::fprintf(stderr, "broken promise: %s\n", promise);
@@ -84,18 +85,37 @@ media::FrameFormat OutputFor(const media::WaveFile& file) {
     return media::FrameFormat{std::max(file.sample_rate(), 44100), std::clamp(file.channels(), 2, 8)};
 }
 
-// Converts the first tenth of a second or so (never less than a frame), so
-// that a file of a very low rate does not make the run long.
-void Convert(const media::FrameFormat in, const std::vector<float>& frames, std::uint64_t count,
-             media::FrameFormat out) {
-    std::uint64_t take = std::min<std::uint64_t>(count, static_cast<std::uint64_t>(in.rate) / 10 + 1);
-    auto converter = media::Converter::Create(in, out, take);
-    if (!converter.ok()) return;
-    std::vector<float> converted;
-    converter.value()->Process(frames.data(), static_cast<std::size_t>(take), converted);
-    converter.value()->Finish(converted, true);
-    auto expected = static_cast<std::uint64_t>(std::llround(static_cast<long double>(take) * out.rate / in.rate));
-    if (converted.size() != expected * static_cast<std::size_t>(out.channels)) Broken("the converter's exact length");
+// A play of a file of a very low rate lasts hours; the taker stops it after
+// this much, as a user's Stop does, which must end the conversion at once.
+constexpr std::uint64_t kMostFramesTaken = std::uint64_t{1} << 20;
+
+// Decodes and converts the whole file as a play's decoder does, with its
+// block size, and checks what the output would be given.
+void DecodeAndConvert(media::WaveFile& wave) {
+    const media::FrameFormat out = OutputFor(wave);
+    auto converter = media::Converter::Create(wave.format(), out, wave.frames());
+    if (!converter.ok()) Broken("a converter for a file that opened");
+    std::uint64_t taken = 0;
+    bool stopped = false;
+    auto take = [&](const float* frames, std::size_t count) {
+        if (stopped) Broken("nothing handed on once the taker has said stop");
+        if (count == 0 || count > media::Converter::piece_frames) Broken("pieces of a bounded size");
+        for (std::size_t i = 0; i < count * static_cast<std::size_t>(out.channels); ++i) {
+            if (!(std::fabs(frames[i]) <= 1.0f)) Broken("every converted sample within full scale");
+        }
+        taken += count;
+        stopped = taken >= kMostFramesTaken;
+        return !stopped;
+    };
+    media::DecodeEnd end = media::DecodeRange(wave, *converter.value(), wave.frames(), take);
+    if (end == media::DecodeEnd::ReadFailed) Broken("a file that opened reads to its end");
+    if (end == media::DecodeEnd::Stopped) {
+        if (!stopped) Broken("a stop only when the taker said so");
+        return;
+    }
+    auto expected = static_cast<std::uint64_t>(
+        std::llround(static_cast<long double>(wave.frames()) * out.rate / wave.sample_rate()));
+    if (taken != expected) Broken("the converter's exact length");
 }
 
 }  // namespace
@@ -109,19 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto file = media::WaveFile::Open(name);
     if (file.ok() != (opened == 0)) Broken("the open succeeds exactly when the decoder takes the file");
     if (!file.ok()) return 0;
-    media::WaveFile& wave = *file.value();
-
-    const auto channels = static_cast<std::size_t>(wave.channels());
-    std::vector<float> block(kBlockFrames * channels);
-    std::vector<float> start;
-    std::uint64_t read = 0;
-    for (;;) {
-        std::size_t got = wave.Read(block.data(), kBlockFrames);
-        if (got == 0) break;
-        if (read == 0) start.assign(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got * channels));
-        read += got;
-    }
-    if (read != wave.frames()) Broken("a file that opened reads to its end");
-    Convert(media::FrameFormat{wave.sample_rate(), wave.channels()}, start, start.size() / channels, OutputFor(wave));
+    DecodeAndConvert(*file.value());
     return 0;
 }

@@ -1,11 +1,20 @@
 #include "tests/robustness/wave_bytes.h"
 
+#include <cstring>
+
 namespace wave_bytes {
 
 namespace {
 
 // The GUID tail shared by every sub-format named by a format tag.
 constexpr char kGuidTail[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
+
+template <typename T>
+std::string RawBytes(const std::vector<T>& samples) {
+    std::string bytes(samples.size() * sizeof(T), '\0');
+    if (!samples.empty()) std::memcpy(bytes.data(), samples.data(), bytes.size());
+    return bytes;
+}
 
 std::uint32_t Next(std::uint32_t& state) {
     state = state * 1664525u + 1013904223u;
@@ -117,6 +126,17 @@ std::vector<float> Heard8(const std::vector<std::uint8_t>& samples, unsigned cha
 
 std::string PcmWave16(const std::vector<std::int16_t>& samples, unsigned channels, std::uint32_t rate) {
     return Riff(Chunk("fmt ", PcmFormat(channels, rate, 16)) + Chunk("data", Bytes16(samples)));
+}
+
+std::string BytesFloat(const std::vector<float>& samples) { return RawBytes(samples); }
+std::string BytesDouble(const std::vector<double>& samples) { return RawBytes(samples); }
+
+std::string FloatWave(const std::vector<float>& samples, unsigned channels, std::uint32_t rate) {
+    return Riff(Chunk("fmt ", Format(3, channels, rate, channels * 4, 32)) + Chunk("data", BytesFloat(samples)));
+}
+
+std::string DoubleWave(const std::vector<double>& samples, unsigned channels, std::uint32_t rate) {
+    return Riff(Chunk("fmt ", Format(3, channels, rate, channels * 8, 64)) + Chunk("data", BytesDouble(samples)));
 }
 
 }  // namespace wave_bytes

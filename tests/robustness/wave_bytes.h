@@ -42,6 +42,13 @@ std::string Bytes16(const std::vector<std::int16_t>& samples);
 std::vector<std::uint8_t> Samples8(std::size_t frames, unsigned channels, std::uint32_t seed);
 std::string Bytes8(const std::vector<std::uint8_t>& samples);
 
+// IEEE floats as a float file holds them, any value (NaN, infinities) as it is.
+std::string BytesFloat(const std::vector<float>& samples);
+std::string BytesDouble(const std::vector<double>& samples);
+// A complete file of 32-bit or 64-bit floats (WAVE_FORMAT_IEEE_FLOAT).
+std::string FloatWave(const std::vector<float>& samples, unsigned channels, std::uint32_t rate);
+std::string DoubleWave(const std::vector<double>& samples, unsigned channels, std::uint32_t rate);
+
 // As the output carries them: floats, each frame spread to out_channels
 // when the sound is mono.
 std::vector<float> Heard16(const std::vector<std::int16_t>& samples, unsigned channels, unsigned out_channels);

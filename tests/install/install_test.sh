@@ -1,20 +1,68 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks what lands there: the
-# program and its help file side by side, the link in bin/ that starts it,
-# the media module beside them, the desktop entry with the program's version, and the icon. The program
-# finds its help through its own path, which the link resolves to.
+# Installs the build into a temporary prefix and checks what lands there and
+# that it is what a desktop and a packager expect: the program with its
+# media module and its help file beside it (a link into share/morvane/), the
+# bin/ link that starts it, each file in install_manifest.txt, the desktop
+# entry, the theme icons at their sizes, the software centre's description
+# and the manual page, each passing its validator. Then it configures the
+# project again with a deep and an absolute BINDIR and checks where the
+# links made for those lead.
 set -euo pipefail
-build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+source=$1
+build=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-[[ -x "$prefix/lib/morvane/morvane" ]] || fail "no program in lib/morvane"
-[[ -f "$prefix/lib/morvane/morvane.HLP" ]] || fail "no help file beside the program"
-[[ -f "$prefix/lib/morvane/morvane-media.so" ]] || fail "no media module beside the program"
-[[ -L "$prefix/bin/morvane" ]] || fail "bin/morvane is not a link"
-[[ "$(readlink -f "$prefix/bin/morvane")" == "$(readlink -f "$prefix/lib/morvane/morvane")" ]] || fail "bin/morvane leads elsewhere"
-grep -qx "Exec=morvane" "$prefix/share/applications/morvane.desktop" || fail "desktop entry does not start morvane"
-grep -qx "X-Morvane-Version=2.1" "$prefix/share/applications/morvane.desktop" || fail "desktop entry lacks the version"
-[[ -f "$prefix/share/pixmaps/morvane.xpm" ]] || fail "no icon"
+
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+program=$prefix/libexec/morvane
+[[ -x "$program/morvane" && ! -L "$program/morvane" ]] || fail "no program file in libexec/morvane"
+[[ -f "$program/morvane-media.so" ]] || fail "no media module beside the program"
+[[ -f "$prefix/share/morvane/morvane.HLP" && ! -L "$prefix/share/morvane/morvane.HLP" ]] || fail "no help file in share/morvane"
+[[ -L "$program/morvane.HLP" && "$program/morvane.HLP" -ef "$prefix/share/morvane/morvane.HLP" ]] ||
+  fail "the help beside the program is not a link to share/morvane/morvane.HLP"
+[[ -L "$prefix/bin/morvane" && "$prefix/bin/morvane" -ef "$program/morvane" ]] || fail "bin/morvane does not lead to the program"
+[[ "$(readlink "$prefix/bin/morvane")" != /* ]] || fail "bin/morvane is an absolute link"
+
+# Everything installed is in the manifest, the links too, and nothing else is.
+(cd "$prefix" && find . ! -type d | sed "s|^\.|$prefix|" | sort) >"$scratch/found"
+sort "$build/install_manifest.txt" >"$scratch/listed"
+diff "$scratch/listed" "$scratch/found" >/dev/null || fail "install_manifest.txt differs from what was installed: $(diff "$scratch/listed" "$scratch/found")"
+
+entry=$prefix/share/applications/morvane.desktop
+desktop-file-validate "$entry" || fail "desktop-file-validate rejects the desktop entry"
+grep -qx "Exec=morvane" "$entry" || fail "the desktop entry does not start morvane"
+grep -qx "Icon=morvane" "$entry" || fail "the desktop entry does not name the icon by its theme name"
+grep -qx "X-Morvane-Version=2.1" "$entry" || fail "the desktop entry lacks the version"
+
+for size in 16 24 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x$size/apps/morvane.png
+  [[ -f "$icon" ]] || fail "no ${size}-pixel icon"
+  # A PNG's width and height are the two big-endian words after its signature and header tag.
+  read -r width height < <(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4, $7*256+$8}')
+  [[ "$width $height" == "$size $size" ]] || fail "the ${size}-pixel icon is $width x $height"
+done
+grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/morvane.svg" || fail "no scalable icon"
+
+metainfo=$prefix/share/metainfo/morvane.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >/dev/null || fail "appstreamcli rejects the metainfo: $(appstreamcli validate --no-net "$metainfo")"
+grep -q '<release version="2.1"' "$metainfo" || fail "the metainfo lacks the release 2.1"
+grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo lacks a screenshot"
+
+manual=$prefix/share/man/man1/morvane.1.gz
+warnings=$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
+[[ -z "$warnings" ]] || fail "man warns about the manual page: $warnings"
+MANWIDTH=80 man -l "$manual" 2>/dev/null | grep -q "libexec/morvane/morvane.HLP" || fail "the manual page does not say where the help is"
+
+# The links follow the directories the build was configured with, at any depth.
+configured=$scratch/configured
+cmake -S "$source" -B "$configured" -G Ninja -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_INSTALL_BINDIR=games/bin -DMORVANE_PROGRAM_DIR=lib/games/morvane >/dev/null
+leads_to() { realpath -m "$1/$(readlink "$configured/install-links/$2")"; }
+[[ "$(leads_to /usr/games/bin bin/morvane)" == /usr/lib/games/morvane/morvane ]] || fail "games/bin/morvane leads to $(leads_to /usr/games/bin bin/morvane)"
+[[ "$(leads_to /usr/lib/games/morvane program/morvane.HLP)" == /usr/share/morvane/morvane.HLP ]] ||
+  fail "the help link in lib/games/morvane leads to $(leads_to /usr/lib/games/morvane program/morvane.HLP)"
+cmake -S "$source" -B "$configured" -DCMAKE_INSTALL_BINDIR=/opt/morvane/bin >/dev/null
+[[ "$(leads_to /opt/morvane/bin bin/morvane)" == /usr/lib/games/morvane/morvane ]] || fail "/opt/morvane/bin/morvane leads to $(leads_to /opt/morvane/bin bin/morvane)"
 echo "installed layout ok"

@@ -9,6 +9,9 @@
 namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+// The Play File and Directory fields show a name as it is, "&" included,
+// on one line that keeps the name's end when it is too long.
+constexpr DWORD kValue = kChild | SS_LEFT | SS_SUNKEN | SS_NOPREFIX | SS_PATHELLIPSIS | WS_GROUP;
 
 constexpr ControlTemplate kMainControls[] = {
     {IDC_PLAY, ControlClass::Button, "Play(&P)", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 161, 40, 85, 15},
@@ -22,8 +25,8 @@ constexpr ControlTemplate kMainControls[] = {
     {static_cast<int>(ID_HELP), ControlClass::Button, "ﾍﾙﾌﾟ(&H)", kChild | BS_PUSHBUTTON | WS_TABSTOP, 161, 95, 85, 15},
     {-1, ControlClass::Static, "Play File:", kChild | SS_LEFT | WS_GROUP, 5, 5, 35, 8},
     {-1, ControlClass::Static, "Directory:", kChild | SS_LEFT | WS_GROUP, 5, 20, 35, 8},
-    {IDC_PLAY_FILE, ControlClass::Static, "", kChild | SS_LEFT | SS_SUNKEN | WS_GROUP, 45, 5, 200, 10},
-    {IDC_DIRECTORY, ControlClass::Static, "", kChild | SS_LEFT | SS_SUNKEN | WS_GROUP, 45, 20, 200, 10},
+    {IDC_PLAY_FILE, ControlClass::Static, "", kValue, 45, 5, 200, 10},
+    {IDC_DIRECTORY, ControlClass::Static, "", kValue, 45, 20, 200, 10},
 };
 
 }  // namespace

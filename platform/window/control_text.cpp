@@ -26,10 +26,19 @@ QString WithoutMarks(const QString& text) {
     return shown;
 }
 
+// As much of the end as fits on the static's one line.
+void ShowElided(QLabel& label, const QString& text) {
+    const QString shown = label.fontMetrics().elidedText(text, Qt::ElideLeft, label.contentsRect().width());
+    label.setText(shown);
+    label.setToolTip(text);
+    label.setAccessibleName(text);
+}
+
 void ShowStatic(QLabel& label, DWORD style, const QString& text) {
     if ((style & 0x1F) == SS_ICON) return;  // the picture stays, whatever the text
-    if ((style & SS_NOPREFIX) != 0 || label.buddy() != nullptr) label.setText(text);
-    else label.setText(WithoutMarks(text));
+    const QString marked = (style & SS_NOPREFIX) != 0 || label.buddy() != nullptr ? text : WithoutMarks(text);
+    if ((style & SS_PATHELLIPSIS) != 0) ShowElided(label, marked);
+    else label.setText(marked);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ QWidget* MakeStatic(QWidget* dialog, const ControlTemplate& control) {
     }
     const Qt::Alignment across = type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
     label->setAlignment(across | Qt::AlignTop);
-    label->setWordWrap(true);
+    label->setWordWrap((control.style & SS_PATHELLIPSIS) == 0);
     if ((control.style & SS_SUNKEN) != 0) {
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         // Qt indents a framed label's text by half an "x" on the sides it is

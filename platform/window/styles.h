@@ -28,6 +28,10 @@ inline constexpr DWORD SS_RIGHT = 0x0002;
 inline constexpr DWORD SS_ICON = 0x0003;
 inline constexpr DWORD SS_NOPREFIX = 0x0080;
 inline constexpr DWORD SS_SUNKEN = 0x1000;
+// One line, never wrapped: what does not fit is cut at its start with "…",
+// so that a path keeps its last names and a file name its extension. The
+// whole text is the static's tooltip and accessible name.
+inline constexpr DWORD SS_PATHELLIPSIS = 0x8000;
 
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
 inline constexpr DWORD LBS_SORT = 0x0002;

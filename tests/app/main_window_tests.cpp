@@ -2,6 +2,7 @@
 // the focus on Play, its icon, its keys, and the ways it ends.
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -119,6 +120,45 @@ TEST(MainWindow, LabelTextsShowWholeInsideTheirFrames) {
         for (int y = 1; y < picture.height() - 1; ++y)
             for (int x = 2; x < picture.width() - 2; ++x) ink += qGray(picture.pixel(x, y)) < 80 ? 1 : 0;
         EXPECT_GT(ink, 10);
+    }
+}
+
+// A name too long for its field keeps its end, which is what tells it apart
+// (the directory's own name, the file's name and extension), on one line;
+// an "&" is part of the name. The whole text stays the window text, the
+// tooltip and what a screen reader reads.
+TEST(MainWindow, TheLabelsShowANameAsItIsKeepingItsEndWhenTooLong) {
+    struct Case {
+        int id;
+        const char* text;
+        const char* shown_ends_with;
+        bool elided;
+    };
+    const std::string long_name(120, 'n');
+    const std::string long_file = long_name + "_Movement_4.wav";
+    const Case cases[] = {
+        {IDC_DIRECTORY, "/tmp/x/Music_Archive_2024/Classical_Recordings_Collection/Beethoven_Symphony_No9",
+         "/Beethoven_Symphony_No9", true},
+        {IDC_PLAY_FILE, long_file.c_str(), "_Movement_4.wav", true},
+        {IDC_PLAY_FILE, "&Play.wav", "&Play.wav", false},
+        {IDC_DIRECTORY, "/tmp/a&&b", "/tmp/a&&b", false},
+    };
+    TempDir dir;
+    MainWindow window(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetWindowTextA(window.Item(c.id), c.text);
+        auto* label = qobject_cast<QLabel*>(WidgetOf(window.Item(c.id)));
+        ASSERT_NE(label, nullptr);
+        const QString shown = label->text();
+        EXPECT_TRUE(shown.endsWith(QString::fromUtf8(c.shown_ends_with))) << shown.toStdString();
+        EXPECT_EQ(shown.startsWith(u'…'), c.elided) << shown.toStdString();
+        if (!c.elided) EXPECT_EQ(shown.toStdString(), c.text);
+        EXPECT_FALSE(shown.contains(u'\n'));
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+        EXPECT_EQ(window.Text(c.id), c.text);
+        EXPECT_EQ(label->toolTip().toStdString(), c.text);
+        EXPECT_EQ(label->accessibleName().toStdString(), c.text);
     }
 }
 

@@ -4,6 +4,10 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
 #include <QImage>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -32,6 +36,33 @@ TEST(ListBoxView, TheViewFollowsLbSetSelBeforeTheNextPaint) {
     list.Send(LB_SETSEL, FALSE, -1);
     ListFixture::ProcessEvents();
     EXPECT_TRUE(ViewSelectedRows(list).empty());
+}
+
+// Two names of the longest kind that differ only near their end look
+// different in the list, and resting the mouse on one shows it whole.
+TEST(ListBoxView, LongEntriesKeepTheirEndsAndShowWholeInATooltip) {
+    ListFixture list;
+    const std::string stem(240, 'm');
+    const std::string first = " " + stem + "_take1.wav";
+    const std::string second = " " + stem + "_take2.wav";
+    list.AddAll({first, second, " short.wav"});
+    ListFixture::ProcessEvents();
+    const QImage image = list.viewport()->grab().toImage();
+    auto row_picture = [&](int row) {
+        const QRect rect = View(list)->visualRect(View(list)->model()->index(row, 0));
+        return image.copy(QRect(rect.topLeft() * image.devicePixelRatio(), rect.size() * image.devicePixelRatio()));
+    };
+    EXPECT_NE(row_picture(0), row_picture(1)) << "the two names are cut to the same picture";
+
+    auto rest_over = [&](int row) {
+        QHelpEvent help(QEvent::ToolTip, list.RowCentre(row), list.viewport()->mapToGlobal(list.RowCentre(row)));
+        QApplication::sendEvent(list.viewport(), &help);
+    };
+    rest_over(1);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), second);
+    rest_over(2);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << "a name that shows whole has no tooltip";
 }
 
 TEST(ListBoxView, SelectedEntriesArePaintedHighlighted) {

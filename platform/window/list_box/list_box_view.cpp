@@ -7,7 +7,10 @@
 #include <QFocusEvent>
 #include <QItemSelection>
 #include <QPointer>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QToolTip>
 
 #include "platform/window/list_box/entry_model.h"
 #include "platform/window/messages.h"
@@ -44,6 +47,9 @@ bool ListBoxView::extended_selection() const { return (style_ & LBS_EXTENDEDSEL)
 
 void ListBoxView::ApplyStyle() {
     setUniformItemSizes(true);
+    // Long names that differ near their end (a number, the extension) stay
+    // told apart; the whole name is in the entry's tooltip.
+    setTextElideMode(Qt::ElideMiddle);
     setEditTriggers(NoEditTriggers);
     setDragEnabled(false);
     setAutoScroll(false);
@@ -200,9 +206,26 @@ bool ListBoxView::event(QEvent* event) {
     }
 }
 
+// The whole text of an entry too long for its row, where the mouse rests;
+// nothing over an entry that shows whole.
+void ListBoxView::ShowEntryTip(const QHelpEvent& help) {
+    const QModelIndex item = indexAt(help.pos());
+    const QString text = item.isValid() ? model_->data(item, Qt::DisplayRole).toString() : QString();
+    const QRect row = visualRect(item);
+    // The item delegate keeps this margin on both sides of an entry's text.
+    const int margins = 2 * (QWidget::style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const bool whole = text.isEmpty() || fontMetrics().horizontalAdvance(text) + margins <= row.width();
+    // An empty tip hides the one shown at once.
+    QToolTip::showText(help.globalPos(), whole ? QString() : text, viewport(), row);
+}
+
 bool ListBoxView::viewportEvent(QEvent* event) {
     try {
         SyncView();
+        if (event->type() == QEvent::ToolTip) {
+            ShowEntryTip(static_cast<const QHelpEvent&>(*event));
+            return true;
+        }
         return QListView::viewportEvent(event);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "list box: an event failed: %s\n", error.what());

@@ -19,6 +19,8 @@
 #include "platform/window/list_box/list_box.h"
 #include "platform/window/list_box/selection.h"
 
+class QHelpEvent;
+
 namespace list_box {
 
 class EntryModel;
@@ -68,6 +70,7 @@ private:
     void SyncView();
     void OnViewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void OnViewCurrentChanged(const QModelIndex& current);
+    void ShowEntryTip(const QHelpEvent& help);
 
     // Gestures (list_box_gestures.cpp).
     int RowAt(const QPoint& position) const;

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include "platform/files/error_mode.h"
+#include "platform/framework/wnd.h"
 #include "platform/framework/win_app.h"
+#include "platform/window/messages.h"
+#include "platform/window/quit_signals.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -19,6 +22,14 @@ std::string ProgramPath() {
     if (length <= 0) return {};
     path.resize(static_cast<std::size_t>(length));
     return path;
+}
+
+// A quit asked from outside closes the main window as its close box does,
+// which stops the sound before the process ends.
+void CloseMainWindow() {
+    CWinApp* app = AfxGetApp();
+    CWnd* main = app != nullptr ? app->m_pMainWnd : nullptr;
+    if (main != nullptr && main->m_hWnd != nullptr && IsWindow(main->m_hWnd)) SendMessageA(main->m_hWnd, WM_CLOSE, 0, 0);
 }
 
 }  // namespace
@@ -35,6 +46,7 @@ int main(int, char**) {
                      app->m_pszExeName);
         return 1;
     }
+    WatchQuitSignals(&CloseMainWindow);
     // A drive that is not ready fails quietly instead of asking the user.
     SetErrorMode(SEM_FAILCRITICALERRORS);
     if (!app->InitInstance()) return 0;

@@ -10,6 +10,7 @@ sound it shows."""
 
 import os
 import re
+import signal
 import subprocess
 import time
 
@@ -55,6 +56,18 @@ def select_range(mv, report, first, count):
     except StageError:
         pass
     report.expect_equal(mv.selected(), names, f"{count} entries selected from the first by Shift+Down")
+
+
+def play_into_first(stage, mv, report, count):
+    """Selects count entries from the first, presses Enter and waits until
+    the first tone has played for 200 ms at the sink; returns the recorder's
+    frame at the press."""
+    select_range(mv, report, A, count)
+    begin = stage.recorder.frames()
+    mv.key("Return")
+    first = stage.recorder.wait_sound(begin, 5)
+    stage.recorder.wait_frames(first + int(0.2 * SINK_RATE), 10)
+    return begin
 
 
 def watch_queue(mv, report, look, timeout_s, on_label=None):
@@ -326,11 +339,7 @@ def check_play_while_playing(stage, options, report):
     stops at once, the caption reads Play(P), the label shows the first
     selected name, and the stopped file's entry stays selected."""
     mv = start(stage, options, report)
-    select_range(mv, report, A, 2)
-    begin = stage.recorder.frames()
-    mv.key("Return")
-    first = stage.recorder.wait_sound(begin, 5)
-    stage.recorder.wait_frames(first + int(0.2 * SINK_RATE), 10)
+    begin = play_into_first(stage, mv, report, 2)
     pressed = mv.key("Return")
     try:
         mv.wait(lambda: mv.caption() == PLAY, "the caption Play(P)", 5)
@@ -594,6 +603,38 @@ def check_bursts(stage, options, report):
     exit_program(stage, mv, report, stage.recorder.frames(), None)
 
 
+def check_quit_signals(stage, options, report):
+    """SIGTERM and SIGINT, each sent while a file plays and once while idle:
+    the program ends at once, killed by that signal as when idle, and the
+    sound stops with it."""
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        name = signal.Signals(sig).name
+        mv = start(stage, options, report)
+        os.kill(mv.process.pid, sig)
+        code = stage.wait_exit(mv.process, 5)
+        report.expect_equal(code, -sig, f"{name} while idle ends the program, killed by the signal")
+
+        mv = start(stage, options, report)
+        begin = play_into_first(stage, mv, report, 3)
+        sent = time.monotonic()
+        os.kill(mv.process.pid, sig)
+        code = stage.wait_exit(mv.process, 5)
+        report.figure(f"{name} to the program's end, while playing", (time.monotonic() - sent) * 1000, "ms")
+        report.expect_equal(code, -sig, f"{name} while playing ends the program as when idle")
+        stage.recorder.wait_past(time.monotonic() + 0.5)
+        samples = stage.recorder.left(begin)
+        sequence = tones.find_sequence(samples, [A])
+        for line in sequence.summary_lines():
+            report.note(line)
+        report.require(sequence.found, "the first tone was heard", sequence.failure)
+        cut = sequence.found[0]
+        report.expect(cut.frames < cut.expected_frames - 0.1 * SINK_RATE, f"{name} cuts the tone short",
+                      f"{cut.frames} of {cut.expected_frames:g} frames")
+        expect_silence_after(stage, report, samples, cut, f"after {name}")
+        report.figure(f"{name} to the last sample at the sink",
+                      (stage.recorder.time_of(begin + cut.end) - sent) * 1000, "ms")
+
+
 CHECKS = {
     "window": check_window,
     "three_files": check_three_files,
@@ -602,5 +643,6 @@ CHECKS = {
     "all_five": check_all_five,
     "browse": check_browse,
     "about": check_about,
+    "quit_signals": check_quit_signals,
     "bursts": check_bursts,
 }

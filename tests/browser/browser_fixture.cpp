@@ -57,12 +57,9 @@ std::vector<std::string> BrowserTest::FileEntries() const
 
 std::vector<std::string> BrowserTest::OtherEntries() const
 {
-    std::vector<std::string> all = Entries();
+    const std::vector<std::string> all = Entries();
     const auto count = static_cast<std::size_t>(std::max(window->dialog().m_nWaveCount, 0));
-    std::vector<std::string> others(all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())),
-                                    all.end());
-    std::sort(others.begin(), others.end());
-    return others;
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};
 }
 
 std::string BrowserTest::DirectoryLabel() const

@@ -25,9 +25,8 @@ protected:
 
     CMainDialog& dialog() { return window->dialog(); }
     std::vector<std::string> Entries() const { return window->Entries(); }
-    // The file entries (indices 0 to m_nWaveCount - 1) in order, and the
-    // others, sorted here so that the list's own order of them does not
-    // matter to the test.
+    // The file entries (indices 0 to m_nWaveCount - 1) and the others, each
+    // in the list's order.
     std::vector<std::string> FileEntries() const;
     std::vector<std::string> OtherEntries() const;
     std::vector<int> Selected() const { return window->Selected(); }

@@ -155,7 +155,7 @@ TEST_F(BrowsingTest, EachDriveKeepsItsOwnDirectory)
 
     DoubleClickEntry(IndexOf("[-d-]"));
     EXPECT_EQ(Current(), tree.Path("d/sounds"));
-    EXPECT_THAT(OtherEntries(), ElementsAre("[-c-]", "[-d-]", "[..]", "[bells]"));
+    EXPECT_THAT(OtherEntries(), ElementsAre("[..]", "[bells]", "[-c-]", "[-d-]"));
 }
 
 TEST_F(BrowsingTest, DirectoriesClosedToTheUser)

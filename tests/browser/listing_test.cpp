@@ -29,7 +29,7 @@ TEST_F(BrowserTest, FileEntriesFirstThenDirectoriesAndDrives)
     Open("c/music");
     EXPECT_EQ(dialog().m_nWaveCount, 2);
     EXPECT_THAT(FileEntries(), ElementsAre(" A.wav", " b.wav"));
-    EXPECT_THAT(OtherEntries(), ElementsAre("[-c-]", "[-d-]", "[..]", "[Zed]"));
+    EXPECT_THAT(OtherEntries(), ElementsAre("[..]", "[-c-]", "[-d-]", "[Zed]"));
     EXPECT_THAT(Selected(), IsEmpty());
     EXPECT_EQ(DirectoryLabel(), tree.Path("c/music"));
 }
@@ -38,7 +38,7 @@ TEST_F(BrowserTest, EmptyDirectoryListsTheWayUpAndTheDrives)
 {
     Open("c/empty");
     EXPECT_EQ(dialog().m_nWaveCount, 0);
-    EXPECT_THAT(OtherEntries(), ElementsAre("[-c-]", "[-d-]", "[..]"));
+    EXPECT_THAT(OtherEntries(), ElementsAre("[..]", "[-c-]", "[-d-]"));
 }
 
 TEST_F(BrowserTest, DriveRootListsNoWayUp)
@@ -59,7 +59,7 @@ TEST_F(BrowserTest, SpellingsHiddenNamesAndDirectoryNamedLikeAWaveFile)
     Open("c/m");
     EXPECT_EQ(dialog().m_nWaveCount, 4);
     EXPECT_THAT(FileEntries(), testing::UnorderedElementsAre(" a.WAV", " b.wav", " .hidden.wav", " x.wav"));
-    EXPECT_THAT(OtherEntries(), ElementsAre("[-c-]", "[-d-]", "[..]", "[.cache]", "[x.wav]"));
+    EXPECT_THAT(OtherEntries(), ElementsAre("[..]", "[.cache]", "[-c-]", "[-d-]", "[x.wav]"));
 }
 
 TEST_F(BrowserTest, NamesAreListedByteExact)
@@ -81,7 +81,7 @@ TEST_F(BrowserTest, NamesAreListedByteExact)
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(files, expected);
-    EXPECT_THAT(OtherEntries(), ElementsAre("[-c-]", "[-d-]", "[..]", "[[inner] dir]", "[" + cp932 + "]"));
+    EXPECT_THAT(OtherEntries(), ElementsAre("[..]", "[[inner] dir]", "[-c-]", "[-d-]", "[" + cp932 + "]"));
 }
 
 TEST_F(BrowserTest, DirectoryLabelShowsBytesDecoded)
@@ -152,7 +152,7 @@ TEST_F(BrowserTest, UnreadableDirectoryStillListsTheWayUp)
     }
     dialog().FillFileList();
     EXPECT_EQ(dialog().m_nWaveCount, 0);
-    EXPECT_THAT(OtherEntries(), ElementsAre("[-c-]", "[-d-]", "[..]"));
+    EXPECT_THAT(OtherEntries(), ElementsAre("[..]", "[-c-]", "[-d-]"));
     EXPECT_EQ(DirectoryLabel(), tree.Path("c/m/locked"));
 }
 
@@ -165,10 +165,10 @@ TEST_F(BrowserTest, RemovedDirectoryKeepsTheLabelItShowed)
     EXPECT_EQ(DirectoryLabel(), tree.Path("c/m/gone"));
     EXPECT_EQ(dialog().m_nWaveCount, 0);
     // The way up out of the removed directory still leads to its parent.
-    EXPECT_THAT(OtherEntries(), ElementsAre("[-c-]", "[-d-]", "[..]"));
+    EXPECT_THAT(OtherEntries(), ElementsAre("[..]", "[-c-]", "[-d-]"));
     DoubleClickEntry(IndexOf("[..]"));
     EXPECT_EQ(DirectoryLabel(), tree.Path("c/m"));
-    EXPECT_THAT(OtherEntries(), ElementsAre("[-c-]", "[-d-]", "[..]"));
+    EXPECT_THAT(OtherEntries(), ElementsAre("[..]", "[-c-]", "[-d-]"));
 }
 
 }  // namespace

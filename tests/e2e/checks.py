@@ -274,7 +274,9 @@ def check_window(stage, options, report):
     report.expect("[..]" in rest and "[sub]" in rest, "then the directories [..] and [sub]", f"{rest}")
     drives = [text for text in rest if DRIVE.match(text)]
     report.expect(drives and len(drives) + 2 == len(rest), "and the drive entries", f"{rest}")
-    report.expect_equal(rest, sorted(rest, key=str.lower), "directories and drives in their sorted order")
+    # "[..]" first, then by what the brackets hold, a drive by its letter.
+    inner = lambda text: (text != "[..]", (text[2] if DRIVE.match(text) else text[1:-1]).lower())
+    report.expect_equal(rest, sorted(rest, key=inner), "directories and drives in their sorted order")
     report.expect_equal(mv.selected(), [], "nothing is selected")
     report.expect(stage.screenshot(mv.window, "idle") != 1, "the window is painted")
     exit_program(stage, mv, report, begin, None)

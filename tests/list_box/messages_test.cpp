@@ -187,8 +187,8 @@ TEST(ListBoxMessages, DirAddsOneDriveEntryPerDriveAtItsSortedPlace) {
     ListFixture list;
     list.AddAll({" a.wav", "[zzz]", "[..]"});
     const auto last = list.Send(LB_DIR, DDL_DRIVES | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>("*"));
-    EXPECT_EQ(list.Texts(), (Texts{" a.wav", "[-c-]", "[-d-]", "[-e-]", "[..]", "[zzz]"}));
-    EXPECT_EQ(last, 3) << "the index of the last entry added";
+    EXPECT_EQ(list.Texts(), (Texts{" a.wav", "[..]", "[-c-]", "[-d-]", "[-e-]", "[zzz]"}));
+    EXPECT_EQ(last, 4) << "the index of the last entry added";
     EXPECT_EQ(list.Send(LB_DIR, DDL_DIRECTORY, reinterpret_cast<LPARAM>("*")), LB_ERR) << "not built";
     EXPECT_EQ(list.Send(LB_GETCOUNT), 6);
     files::InstallSystemDriveTable();

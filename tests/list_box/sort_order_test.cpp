@@ -2,6 +2,7 @@
 // character first, then the locale's case-insensitive collation, then a fixed
 // order among texts that collate equal, whatever order they were added in.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -83,7 +84,7 @@ const SortCase sort_cases[] = {
     {"DuplicatesKept", "ja_JP.UTF-8", {" x", " x", "[x]", " x"}, {" x", " x", " x", "[x]"}},
     {"EmptyAndLoneMarks", "en_US.UTF-8", {"[", " ", "", "a"}, {"", " ", "[", "a"}},
     {"DriveAndParentEntries", "ja_JP.UTF-8", {"[-d-]", "[..]", "[-c-]", "[Zed]", " A.wav", " b.wav"},
-     {" A.wav", " b.wav", "[-c-]", "[-d-]", "[..]", "[Zed]"}},
+     {" A.wav", " b.wav", "[..]", "[-c-]", "[-d-]", "[Zed]"}},
     // Danish collates "aa" as å, after z; the ASCII fast path must not hide it.
     {"ContractionDa", "da_DK.UTF-8", {" aa", " z", " ab"}, {" ab", " z", " aa"}},
 };
@@ -97,6 +98,53 @@ TEST_P(SortCases, TheListHoldsTheTextsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(ListBox, SortCases, ::testing::ValuesIn(sort_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Directory and drive entries compare by what their brackets hold: "[..]"
+// first, a name before the longer names it begins, a drive by its letter.
+// The file entries before them keep their order.
+struct BracketCase {
+    const char* locale;
+    Texts sorted;
+};
+
+const std::string cp932_name = "[\x83\x65\x83\x58\x83\x67]";  // テスト
+
+// Ä (C3 84) goes with the a except in Swedish, which puts it after z; in C
+// the bytes decide, so the CP932 name (83 65) comes before it.
+const BracketCase bracket_cases[] = {
+    {"C", {"[..]", "[a b]", "[a-b]", "[ab]", "[-c-]", "[lib]", "[lib32]", "[Zed]", cp932_name, "[\xC3\x84]",
+           "[\xE3\x81\x82]"}},
+    {"en_US.UTF-8", {"[..]", "[\xC3\x84]", "[a b]", "[a-b]", "[ab]", "[-c-]", "[lib]", "[lib32]", "[Zed]", "[\xE3\x81\x82]",
+           cp932_name}},
+    {"de_DE.UTF-8", {"[..]", "[\xC3\x84]", "[a b]", "[a-b]", "[ab]", "[-c-]", "[lib]", "[lib32]", "[Zed]", "[\xE3\x81\x82]",
+           cp932_name}},
+    {"ja_JP.UTF-8", {"[..]", "[\xC3\x84]", "[a b]", "[a-b]", "[ab]", "[-c-]", "[lib]", "[lib32]", "[Zed]", "[\xE3\x81\x82]",
+           cp932_name}},
+    {"sv_SE.UTF-8", {"[..]", "[a b]", "[a-b]", "[ab]", "[-c-]", "[lib]", "[lib32]", "[Zed]", "[\xC3\x84]", "[\xE3\x81\x82]",
+           cp932_name}},
+};
+
+class BracketCases : public ::testing::TestWithParam<BracketCase> {};
+
+TEST_P(BracketCases, DirectoriesAndDrivesSortByWhatTheBracketsHold) {
+    const BracketCase& c = GetParam();
+    const Texts files{" A.wav", " b.wav"};
+    Texts expected = files;
+    expected.insert(expected.end(), c.sorted.begin(), c.sorted.end());
+    Texts added = c.sorted;
+    added.insert(added.end(), files.begin(), files.end());
+    std::reverse(added.begin(), added.end());
+    EXPECT_EQ(SortedByTheList(c.locale, added), expected);
+    std::shuffle(added.begin(), added.end(), std::mt19937(3));
+    EXPECT_EQ(SortedByTheList(c.locale, added), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListBox, BracketCases, ::testing::ValuesIn(bracket_cases), [](const auto& info) {
+    std::string name = info.param.locale;
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
+               name.end());
+    return name;
+});
 
 TEST(SortOrder, TheLocaleComesFromLcAllThenLcCollateThenLang) {
     LocaleScope scope("");
@@ -144,7 +192,7 @@ TEST(SortOrder, TheAsciiFastPathAgreesWithTheCollator) {
             const std::string a = "x" + RandomAscii(random);
             const std::string b = "x" + RandomAscii(random);
             const int by_collator = collator.compare(QString::fromLatin1(a), QString::fromLatin1(b));
-            const int by_order = order.Compare(a, order.MakeKey(a), b, order.MakeKey(b));
+            const int by_order = order.Compare(a, b);
             if (by_collator != 0) {
                 ASSERT_EQ(by_collator < 0, by_order < 0) << locale << " '" << a << "' '" << b << "'";
             } else {
@@ -170,10 +218,41 @@ TEST(SortOrder, MixedTextsSortConsistently) {
     for (std::size_t i = 1; i < sorted.size(); ++i) {
         const std::string& a = sorted[i - 1];
         const std::string& b = sorted[i];
-        ASSERT_LE(order.Compare(a, order.MakeKey(a), b, order.MakeKey(b)), 0) << "'" << a << "' '" << b << "'";
+        ASSERT_LE(order.Compare(a, b), 0) << "'" << a << "' '" << b << "'";
     }
     const auto first_bracket = std::find_if(sorted.begin(), sorted.end(), [](const auto& t) { return t[0] == '['; });
     EXPECT_EQ(first_bracket - sorted.begin(), 1500);
+}
+
+// The list keeps heads, weights and collator keys of its own; whatever it
+// keeps, it must order as the plain comparison of two texts does: across
+// the chunks of its storage, past the 16 bytes of a head, for a text longer
+// than a chunk, and again after a reset has emptied it.
+TEST(SortOrder, TheListOrdersAsTheComparisonOfTwoTextsDoes) {
+    std::mt19937 random(5);
+    const char* tails[] = {"", "\xE3\x81\x82", "\xC3\xA4", "\x83\x65", "aa"};
+    Texts texts;
+    for (int i = 0; i < 6000; ++i) {
+        std::string text = (i % 3 == 0 ? "[" : " ") + std::string("a long shared stem ") + RandomAscii(random);
+        text += tails[static_cast<std::size_t>(i) % 5];
+        texts.push_back(i % 3 == 0 ? text + "]" : text);
+    }
+    texts.push_back(" " + std::string(70000, 'z') + "\xE3\x81\x82");
+    texts.push_back(" " + std::string(70000, 'z'));
+    for (const char* locale : {"C", "ja_JP.UTF-8", "da_DK.UTF-8"}) {
+        const EntryOrder order(locale);
+        Texts expected = texts;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const std::string& a, const std::string& b) { return order.Compare(a, b) < 0; });
+        for (std::string& text : expected) text.resize(std::min<std::size_t>(text.size(), MAX_PATH - 1));  // as LB_GETTEXT copies it
+        LocaleScope scope(locale);
+        ListFixture list;
+        list.AddAll(texts);
+        ASSERT_EQ(list.Texts(), expected) << locale;
+        list.Send(LB_RESETCONTENT);
+        list.AddAll(texts);
+        ASSERT_EQ(list.Texts(), expected) << locale << ", filled again";
+    }
 }
 
 }  // namespace

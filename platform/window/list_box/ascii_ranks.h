@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace list_box {
 
 class IcuCollator;
@@ -24,6 +23,8 @@ public:
     static bool IsPlain(std::string_view text);
     // The rank string of a plain text; compare rank strings bytewise.
     std::string Key(std::string_view plain_text) const;
+    // One plain character's rank, at least 1.
+    unsigned char Rank(char plain) const { return static_cast<unsigned char>(rank_[static_cast<unsigned char>(plain) & 0x7F]); }
 
 private:
     std::array<char, 128> rank_{};

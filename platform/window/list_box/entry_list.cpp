@@ -1,6 +1,8 @@
 #include "platform/window/list_box/entry_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 #include <utility>
 
 #include "platform/window/list_box/ranked_blocks.h"
@@ -10,12 +12,15 @@ namespace list_box {
 // The pending batch of a sorted list, as positions in entries_, in entry
 // order. Counting the entries below a new one gives Add its exact index
 // without sorting the batch.
+// The pending batch of a sorted list, as positions in entries_, in entry
+// order. Counting the entries below a new one gives Add its exact index
+// without sorting the batch.
 class EntryList::PendingTree {
 public:
     explicit PendingTree(const EntryList& list) : list_(list), blocks_(ByEntry{&list}) {}
 
     // Inserts the pending entry at position; returns how many pending entries go before it.
-    std::size_t Insert(std::uint32_t position) { return blocks_.Insert(Node(list_.entries_[position].key, position)); }
+    std::size_t Insert(std::uint32_t position) { return blocks_.Insert(Node(list_.entries_[position], position)); }
     void Clear() { blocks_.Clear(); }
     template <typename Visit>
     void ForEachInOrder(Visit visit) const {
@@ -26,8 +31,8 @@ private:
     // The head of the key is copied into the record so that most comparisons
     // stay in contiguous memory; only ties look at the entries themselves.
     struct Node {
-        Node(const SortKey& key, std::uint32_t at)
-            : head0(key.head[0]), head1(key.head[1]), position(at), kind(key.kind), space(key.space) {}
+        Node(const Entry& entry, std::uint32_t at)
+            : head0(entry.head[0]), head1(entry.head[1]), position(at), kind(entry.kind), space(entry.space) {}
         std::uint64_t head0;
         std::uint64_t head1;
         std::uint32_t position;
@@ -55,20 +60,60 @@ EntryList::EntryList(std::unique_ptr<const EntryOrder> order) : order_(std::move
 
 EntryList::~EntryList() = default;
 
-// Entries that compare equal keep the order they were added in.
-bool EntryList::Less(std::uint32_t a, std::uint32_t b) const {
+namespace {
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+}  // namespace
+
+std::string_view EntryList::CollatedAt(std::uint32_t position) const {
+    const Entry& entry = entries_[position];
+    if (entry.space == KeyParts::collation) return bytes_.View(entry.place, entry.key_size, entry.text_size);
+    auto [found, made] = collated_.try_emplace(position);
+    if (made) order_->CollationKey(order_->Classify(TextAt(position)).rest, found->second);
+    return found->second;
+}
+
+// Kinds first, then heads, then the whole keys: the weights of two plain
+// texts, or the collator's keys.
+int EntryList::CompareKeys(std::uint32_t a, std::uint32_t b) const {
     const Entry& first = entries_[a];
     const Entry& second = entries_[b];
-    const int result = order_->Compare(first.text, first.key, second.text, second.key);
+    if (first.kind != second.kind) return first.kind < second.kind ? -1 : 1;
+    if (first.space != second.space) return Sign(CollatedAt(a).compare(CollatedAt(b)));
+    for (int i = 0; i < 2; ++i) {
+        if (first.head[i] != second.head[i]) return first.head[i] < second.head[i] ? -1 : 1;
+    }
+    if (first.space == KeyParts::collation) return Sign(CollatedAt(a).compare(CollatedAt(b)));
+    return order_->CompareWeights(order_->Classify(TextAt(a)).rest, order_->Classify(TextAt(b)).rest);
+}
+
+// Entries that compare equal keep the order they were added in.
+bool EntryList::Less(std::uint32_t a, std::uint32_t b) const {
+    int result = CompareKeys(a, b);
+    if (result == 0) result = Sign(TextAt(a).compare(TextAt(b)));
     if (result != 0) return result < 0;
     return a < b;
 }
 
-std::size_t EntryList::Add(std::string text) {
-    Entry entry;
-    if (order_) entry.key = order_->MakeKey(text);
-    entry.text = std::move(text);
-    entries_.push_back(std::move(entry));
+std::size_t EntryList::Add(std::string_view text) {
+    if (entries_.size() >= UINT32_MAX) throw std::bad_alloc();
+    Entry entry{};
+    entry.text_size = static_cast<std::uint32_t>(text.size());
+    std::string_view key;
+    if (order_) {
+        const KeyParts parts = order_->Classify(text);
+        entry.kind = parts.kind;
+        entry.space = parts.space;
+        if (parts.space == KeyParts::collation) {
+            order_->CollationKey(parts.rest, scratch_key_);
+            key = scratch_key_;
+            entry.key_size = static_cast<std::uint32_t>(key.size());
+        }
+        order_->Head(parts, key, entry.head);
+    }
+    entry.place = bytes_.Store(text, key);
+    entries_.push_back(entry);
     const auto position = static_cast<std::uint32_t>(entries_.size() - 1);
     if (!order_) return position;
 
@@ -81,6 +126,8 @@ std::size_t EntryList::Add(std::string text) {
 void EntryList::Clear() {
     if (tree_) tree_->Clear();
     entries_.clear();
+    bytes_.Clear();
+    collated_.clear();
     settled_.clear();
 }
 

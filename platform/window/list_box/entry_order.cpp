@@ -1,5 +1,6 @@
 #include "platform/window/list_box/entry_order.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QLocale>
@@ -11,51 +12,69 @@
 namespace list_box {
 namespace {
 
-enum Kind : std::uint8_t { kind_empty, kind_space, kind_bracket, kind_other };
+enum Kind : std::uint8_t { kind_empty, kind_space, kind_parent, kind_bracket, kind_other };
 
 Kind KindOf(std::string_view text) {
     if (text.empty()) return kind_empty;
     if (text.front() == ' ') return kind_space;
+    if (text == "[..]") return kind_parent;
     if (text.front() == '[') return kind_bracket;
     return kind_other;
 }
 
+bool IsDriveEntry(std::string_view text) {
+    return text.size() == 5 && text.substr(0, 2) == "[-" && text[2] >= 'a' && text[2] <= 'z' && text.substr(3) == "-]";
+}
+
 // The part of the text that is collated: the kind already orders by the
-// leading space or "[", so only what follows it is compared.
+// leading space or "[", so only what follows it is compared, and of a
+// bracketed text only what the brackets hold.
 std::string_view RestOf(std::string_view text, std::uint8_t kind) {
-    return kind == kind_space || kind == kind_bracket ? text.substr(1) : text;
+    switch (kind) {
+        case kind_space: return text.substr(1);
+        case kind_parent: return {};
+        case kind_bracket:
+            if (IsDriveEntry(text)) return text.substr(2, 1);
+            text.remove_prefix(1);
+            if (!text.empty() && text.back() == ']') text.remove_suffix(1);
+            return text;
+        default: return text;
+    }
 }
 
 bool IsCLocale(std::string_view name) {
     return name.empty() || name == "C" || name == "POSIX" || name.substr(0, 2) == "C.";
 }
 
-std::string FoldAsciiCase(std::string_view text) {
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
-
 int Sign(int value) { return (value > 0) - (value < 0); }
 
-void FillHead(SortKey& key) {
-    for (std::size_t i = 0; i < 16 && i < key.bytes.size(); ++i) {
-        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(key.bytes[i]));
-        key.head[i / 8] |= byte << (8 * (7 - i % 8));
+void PackHead(std::string_view bytes, const std::array<unsigned char, 256>* weight, std::uint64_t head[2]) {
+    head[0] = head[1] = 0;
+    const std::size_t n = std::min<std::size_t>(16, bytes.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const std::uint64_t value = weight != nullptr ? (*weight)[byte] : byte;
+        head[i / 8] |= value << (8 * (7 - i % 8));
     }
 }
 
 }  // namespace
 
 EntryOrder::EntryOrder(std::string_view locale_name) {
+    for (int byte = 0; byte < 256; ++byte) {
+        weight_[byte] = static_cast<unsigned char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+    }
     if (IsCLocale(locale_name)) return;
     // QLocale reads the name as LANG spells it, codeset and modifier included.
     const QLocale locale(QString::fromUtf8(locale_name.data(), static_cast<qsizetype>(locale_name.size())));
     if (locale.language() == QLocale::C) return;
     collator_ = IcuCollator::Open(locale.name().toStdString());
-    if (collator_) ranks_ = AsciiRanks::Derive(*collator_);
+    if (!collator_) return;
+    const std::unique_ptr<const AsciiRanks> ranks = AsciiRanks::Derive(*collator_);
+    fast_path_ = ranks != nullptr;
+    if (fast_path_) {
+        for (char c = 0x20; c <= 0x7E; ++c) weight_[static_cast<unsigned char>(c)] = ranks->Rank(c);
+    }
 }
 
 EntryOrder::~EntryOrder() = default;
@@ -68,47 +87,49 @@ std::string EntryOrder::LocaleNameFromEnvironment() {
     return "C";
 }
 
-SortKey EntryOrder::MakeKey(std::string_view text) const {
-    SortKey key;
-    key.kind = KindOf(text);
-    const std::string_view rest = RestOf(text, key.kind);
-    if (!collator_) {
-        key.bytes = FoldAsciiCase(rest);
-    } else if (ranks_ && AsciiRanks::IsPlain(rest)) {
-        key.bytes = ranks_->Key(rest);
+KeyParts EntryOrder::Classify(std::string_view text) const {
+    KeyParts parts;
+    parts.kind = KindOf(text);
+    parts.rest = RestOf(text, parts.kind);
+    if (collator_ && !(fast_path_ && AsciiRanks::IsPlain(parts.rest))) parts.space = KeyParts::collation;
+    return parts;
+}
+
+void EntryOrder::CollationKey(std::string_view rest, std::string& key) const { collator_->SortKey(rest, key); }
+
+void EntryOrder::Head(const KeyParts& parts, std::string_view collation_key, std::uint64_t head[2]) const {
+    if (parts.space == KeyParts::collation) {
+        PackHead(collation_key, nullptr, head);
     } else {
-        key.space = SortKey::collation;
-        key.bytes = collator_->SortKey(rest);
+        PackHead(parts.rest, &weight_, head);
     }
-    FillHead(key);
-    return key;
 }
 
-const std::string& EntryOrder::Collated(std::string_view text, const SortKey& key) const {
-    if (key.space == SortKey::collation) return key.bytes;
-    if (!key.collated) key.collated.emplace(collator_->SortKey(RestOf(text, key.kind)));
-    return *key.collated;
-}
-
-int EntryOrder::CompareHeads(const SortKey& a, const SortKey& b) {
-    if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
-    if (a.space != b.space) return 0;
-    for (int i = 0; i < 2; ++i) {
-        if (a.head[i] != b.head[i]) return a.head[i] < b.head[i] ? -1 : 1;
+int EntryOrder::CompareWeights(std::string_view a, std::string_view b) const {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char wa = weight_[static_cast<unsigned char>(a[i])];
+        const unsigned char wb = weight_[static_cast<unsigned char>(b[i])];
+        if (wa != wb) return wa < wb ? -1 : 1;
     }
-    return 0;
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
-int EntryOrder::Compare(std::string_view a_text, const SortKey& a, std::string_view b_text, const SortKey& b) const {
-    if (const int by_head = CompareHeads(a, b); by_head != 0) return by_head;
+int EntryOrder::Compare(std::string_view a, std::string_view b) const {
+    const KeyParts pa = Classify(a);
+    const KeyParts pb = Classify(b);
+    if (pa.kind != pb.kind) return pa.kind < pb.kind ? -1 : 1;
     int result = 0;
-    if (a.space == b.space) {
-        result = Sign(a.bytes.compare(b.bytes));
+    if (pa.space == KeyParts::weights && pb.space == KeyParts::weights) {
+        result = CompareWeights(pa.rest, pb.rest);
     } else {
-        result = Sign(Collated(a_text, a).compare(Collated(b_text, b)));
+        std::string ka;
+        std::string kb;
+        CollationKey(pa.rest, ka);
+        CollationKey(pb.rest, kb);
+        result = Sign(ka.compare(kb));
     }
-    if (result != 0) return result;
-    return Sign(a_text.compare(b_text));
+    return result != 0 ? result : Sign(a.compare(b));
 }
 
 }  // namespace list_box

@@ -2,46 +2,44 @@
 // with every text that begins with a space before every text that begins
 // with "[", and a fixed order among texts that collate equal.
 //
-// Texts are compared first by the kind of their first character (nothing,
-// then a space, then "[", then anything else), because some collators give a
-// space or "[" no weight of their own and would mix the kinds. Within a kind
-// the rest of the text (after the space or "[") is collated as it is shown
+// Texts are compared first by their kind (nothing, then a space, then the
+// parent directory "[..]", then any other "[", then anything else), because
+// some collators give a space or "[" no weight of their own and would mix the
+// kinds. Within a kind the rest of the text is collated as it is shown
 // (DisplayText), ignoring case, by ICU's collator for the locale; texts that
 // still compare equal are ordered by their bytes. The C and POSIX locales
 // compare the bytes with A-Z folded to a-z.
 //
-// Plain ASCII texts skip the collator when the locale allows it: their
-// characters' ranks in the collator's own order give the same result at a
-// fraction of the cost (ascii_ranks.h).
+// The rest of a bracketed text is what lies inside the brackets, so that a
+// name comes before the longer names it begins ("[lib]", "[lib32]") whatever
+// the locale makes of "]", and a drive entry "[-c-]" is collated as its
+// letter "c", among the directories.
 //
-// Not thread-safe: keys cache the collator's sort key on first use.
+// Plain ASCII texts skip the collator when the locale allows it: each byte's
+// rank in the collator's own order (ascii_ranks.h) gives the same result at a
+// fraction of the cost. Such a text needs no key of its own: its weights are
+// its bytes looked up in one table.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace list_box {
 
-class AsciiRanks;
 class IcuCollator;
 
-struct SortKey {
-    // What bytes holds: the weights of the fast path (ASCII ranks, or folded
-    // bytes in the C locale), or the collator's sort key.
+// What of a text is compared, and how.
+struct KeyParts {
+    // How the rest is compared: by the weights of its bytes, or by the
+    // collator's sort key.
     enum Space : std::uint8_t { weights, collation };
 
     std::uint8_t kind = 0;
     std::uint8_t space = weights;
-    std::string bytes;
-    // The first 16 bytes of bytes, big-endian, zero-padded: two integer
-    // comparisons order most pairs of keys of one space.
-    std::uint64_t head[2] = {0, 0};
-    // For a key of weights, the collator's key, made when a key of the other
-    // space has to be compared with it.
-    mutable std::optional<std::string> collated;
+    std::string_view rest;
 };
 
 class EntryOrder {
@@ -55,22 +53,32 @@ public:
     // The first of LC_ALL, LC_COLLATE and LANG that is set and not empty, else "C".
     static std::string LocaleNameFromEnvironment();
 
-    SortKey MakeKey(std::string_view text) const;
-    // Orders a and b by kind and head alone when that decides: negative or
-    // positive, or zero when the full comparison must decide.
-    static int CompareHeads(const SortKey& a, const SortKey& b);
-    // Negative, zero or positive; zero only for texts of the same bytes.
-    int Compare(std::string_view a_text, const SortKey& a, std::string_view b_text, const SortKey& b) const;
+    KeyParts Classify(std::string_view text) const;
+    // The collator's sort key of a rest, written over key (which keeps its
+    // storage from call to call). Only for a locale with a collator.
+    void CollationKey(std::string_view rest, std::string& key) const;
+    // The first 16 bytes of a key, big-endian and zero-padded: two integer
+    // comparisons order most pairs of one kind and space. For the space of
+    // weights, pass the rest; for collation, the collator's key.
+    void Head(const KeyParts& parts, std::string_view collation_key, std::uint64_t head[2]) const;
+    // Negative, zero or positive: two rests of the space of weights.
+    int CompareWeights(std::string_view a, std::string_view b) const;
+
+    // The whole comparison of two texts: negative, zero or positive, zero
+    // only for texts of the same bytes. The list itself keeps keys and heads
+    // and compares them in the same way.
+    int Compare(std::string_view a, std::string_view b) const;
 
     // Whether a locale collator is in use, and whether plain ASCII texts skip it.
     bool uses_collator() const { return collator_ != nullptr; }
-    bool has_ascii_fast_path() const { return ranks_ != nullptr; }
+    bool has_ascii_fast_path() const { return fast_path_; }
 
 private:
-    const std::string& Collated(std::string_view text, const SortKey& key) const;
-
     std::unique_ptr<IcuCollator> collator_;
-    std::unique_ptr<const AsciiRanks> ranks_;
+    bool fast_path_ = false;
+    // The weight of each byte in the space of weights: ASCII case folded in
+    // the C locale, the collator's rank of each plain character otherwise.
+    std::array<unsigned char, 256> weight_{};
 };
 
 }  // namespace list_box

@@ -1,5 +1,7 @@
 #include "platform/window/list_box/icu_collator.h"
 
+#include <algorithm>
+
 #include <QString>
 #include <unicode/ucol.h>
 
@@ -22,18 +24,18 @@ std::unique_ptr<IcuCollator> IcuCollator::Open(const std::string& icu_locale) {
 
 IcuCollator::~IcuCollator() { ucol_close(collator_); }
 
-std::string IcuCollator::SortKey(std::string_view bytes) const {
+void IcuCollator::SortKey(std::string_view bytes, std::string& key) const {
     const QString text = DisplayText(bytes);
     const auto* units = reinterpret_cast<const UChar*>(text.utf16());
     const auto length = static_cast<int32_t>(text.size());
-    std::string key(static_cast<std::size_t>(length) * 4 + 16, '\0');
+    key.resize(std::max(key.capacity(), static_cast<std::size_t>(length) * 4 + 16));
     for (;;) {
         const int32_t needed = ucol_getSortKey(collator_, units, length, reinterpret_cast<uint8_t*>(key.data()),
                                                static_cast<int32_t>(key.size()));
         if (needed <= static_cast<int32_t>(key.size())) {
             // The key's own terminating zero byte is not needed for memcmp.
             key.resize(needed > 0 ? static_cast<std::size_t>(needed) - 1 : 0);
-            return key;
+            return;
         }
         key.resize(static_cast<std::size_t>(needed));
     }

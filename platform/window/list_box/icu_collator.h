@@ -21,8 +21,9 @@ public:
     IcuCollator(const IcuCollator&) = delete;
     IcuCollator& operator=(const IcuCollator&) = delete;
 
-    // The sort key of a text shown as DisplayText shows the bytes.
-    std::string SortKey(std::string_view bytes) const;
+    // The sort key of a text shown as DisplayText shows the bytes, written
+    // over key, whose storage is reused.
+    void SortKey(std::string_view bytes, std::string& key) const;
     // Negative, zero or positive, for texts of ASCII characters.
     int CompareAscii(std::string_view a, std::string_view b) const;
 

@@ -43,7 +43,7 @@ LRESULT Dir(ListBoxView& list, WPARAM attributes) {
 LRESULT GetText(ListBoxView& list, WPARAM index, LPARAM buffer) {
     list.Settle();
     if (buffer == 0 || !InRange(list, static_cast<LPARAM>(index))) return LB_ERR;
-    const std::string& text = list.text(index);
+    const std::string_view text = list.text(index);
     const std::size_t length = std::min(text.size(), static_cast<std::size_t>(MAX_PATH - 1));
     char* out = reinterpret_cast<char*>(buffer);
     std::memcpy(out, text.data(), length);

@@ -76,8 +76,8 @@ void ListBoxView::ApplyStyle() {
     }
 }
 
-std::size_t ListBoxView::AddEntry(std::string text) {
-    const std::size_t index = entries_.Add(std::move(text));
+std::size_t ListBoxView::AddEntry(std::string_view text) {
+    const std::size_t index = entries_.Add(text);
     // The view learns of the new entries once, when they are settled.
     MarkViewStale(false);
     return index;

@@ -36,13 +36,13 @@ public:
     DWORD style() const { return style_; }
 
     // Adds an entry; returns the index it takes.
-    std::size_t AddEntry(std::string text);
+    std::size_t AddEntry(std::string_view text);
     void ResetContent();
     // Merges pending entries into the list; every read by index needs it.
     void Settle();
     std::size_t count() const { return entries_.size(); }
     // Settled reads and changes; call Settle first.
-    const std::string& text(std::size_t index) const { return entries_.text(index); }
+    std::string_view text(std::size_t index) const { return entries_.text(index); }
     Selection& selection() { return selection_; }
     // After a change of the selection that is not the user's: no notice.
     void SelectionChangedByProgram();

@@ -35,6 +35,13 @@ public:
 
 private:
     static constexpr std::size_t max_block = 256;
+    // Blocks are made with room for a full block and the record that splits
+    // it, so that no block ever grows by copying.
+    static std::vector<Record> NewBlock() {
+        std::vector<Record> block;
+        block.reserve(max_block + 1);
+        return block;
+    }
     void Split(std::size_t b);
     void RebuildCounts();
     void CountOneMore(std::size_t b);
@@ -53,7 +60,8 @@ private:
 template <typename Record, typename Less>
 std::size_t RankedBlocks<Record, Less>::Insert(const Record& record) {
     if (blocks_.empty()) {
-        blocks_.push_back({record});
+        blocks_.push_back(NewBlock());
+        blocks_.back().push_back(record);
         lasts_.push_back(record);
         sizes_.push_back(1);
         RebuildCounts();
@@ -99,7 +107,8 @@ template <typename Record, typename Less>
 void RankedBlocks<Record, Less>::Split(std::size_t b) {
     std::vector<Record>& block = blocks_[b];
     const auto half = static_cast<std::ptrdiff_t>(block.size() / 2);
-    std::vector<Record> upper(block.begin() + half, block.end());
+    std::vector<Record> upper = NewBlock();
+    upper.assign(block.begin() + half, block.end());
     block.erase(block.begin() + half, block.end());
     lasts_[b] = block.back();
     sizes_[b] = static_cast<std::uint32_t>(block.size());

@@ -28,6 +28,7 @@ bool MoveTo(files::FileState& state, const std::string& path)
     }
     state.last_reporter = nullptr;
     state.last_open = nullptr;
+    state.snapshots.Drop();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/files/directory_search.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +11,12 @@
 #include "platform/files/drive_table.h"
 #include "platform/files/find_file.h"
 #include "platform/files/path.h"
+#include "platform/files/snapshot_shelf.h"
 #include "platform/files/wildcard.h"
 
 namespace files {
 
-DirectorySearch::DirectorySearch(const char* pattern, DriveTable& drives)
+DirectorySearch::DirectorySearch(const char* pattern, DriveTable& drives, SnapshotShelf& shelf)
 {
     SplitPattern split = Split(pattern);
     directory_ = std::move(split.directory);
@@ -24,17 +26,18 @@ DirectorySearch::DirectorySearch(const char* pattern, DriveTable& drives)
     // The directory is pinned by a descriptor that needs no read permission,
     // so that a change of directory during the search does not move it.
     directory_fd_ = ::open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat info {};
-    const bool directory_exists = directory_fd_ >= 0 && ::fstat(directory_fd_, &info) == 0;
-    at_drive_root_ = directory_exists && drives.IsRoot(info);
+    const bool directory_exists = directory_fd_ >= 0 && ::fstat(directory_fd_, &status_) == 0;
+    at_drive_root_ = directory_exists && drives.IsRoot(status_);
+    if (directory_exists) {
+        snapshot_ = shelf.Take(status_);
+    } else {
+        shelf.Drop();
+    }
     stage_ = name_pattern_.empty() ? Stage::Done : Stage::ExactName;
 }
 
 DirectorySearch::~DirectorySearch()
 {
-    if (entries_ != nullptr) {
-        ::closedir(entries_);
-    }
     if (directory_fd_ >= 0) {
         ::close(directory_fd_);
     }
@@ -91,31 +94,42 @@ bool DirectorySearch::Offer(const std::string& name, Match& match)
     return true;
 }
 
+void DirectorySearch::HandOver(SnapshotShelf& shelf)
+{
+    if (read_here_) {
+        shelf.Keep(std::move(snapshot_));
+    }
+}
+
 bool DirectorySearch::NextEntry(Match& match)
 {
-    if (!entries_opened_) {
-        entries_opened_ = true;
-        const int readable = directory_fd_ < 0 ? -1 : ::openat(directory_fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        entries_ = readable < 0 ? nullptr : ::fdopendir(readable);
-        if (readable >= 0 && entries_ == nullptr) {
-            ::close(readable);
+    if (!entries_started_) {
+        entries_started_ = true;
+        if (snapshot_ == nullptr && directory_fd_ >= 0) {
+            snapshot_ = DirectorySnapshot::Read(directory_fd_, status_);
+            read_here_ = snapshot_ != nullptr;
+        }
+        if (snapshot_ != nullptr) {
+            cursor_ = snapshot_->Begin();
         }
     }
-    if (entries_ == nullptr) {
+    if (snapshot_ == nullptr) {
         return false;
     }
-    while (const dirent* entry = ::readdir(entries_)) {
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+    std::string_view name;
+    unsigned char type = DT_UNKNOWN;
+    while (cursor_.Next(name, type)) {
+        if (name == "." || name == "..") {
             continue;
         }
         if (name_pattern_ == name) {
             continue;  // already reported by its exact spelling
         }
-        if (!matcher_.Matches(name) || std::strlen(name) >= static_cast<std::size_t>(MAX_PATH)) {
+        if (!matcher_.Matches(name) || name.size() >= static_cast<std::size_t>(MAX_PATH)) {
             continue;
         }
-        const DWORD attributes = EntryAttributes(::dirfd(entries_), name, entry->d_type);
+        // The name is followed by its terminating zero in the snapshot.
+        const DWORD attributes = EntryAttributes(directory_fd_, name.data(), type);
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             continue;  // removed since the directory was read
         }

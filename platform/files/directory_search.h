@@ -2,16 +2,19 @@
 // find_file.cpp hands these out as search handles.
 #pragma once
 
-#include <dirent.h>
+#include <sys/stat.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/base/types.h"
+#include "platform/files/directory_snapshot.h"
 #include "platform/files/wildcard.h"
 
 namespace files {
 
 class DriveTable;
+class SnapshotShelf;
 
 struct Match {
     std::string name;
@@ -21,8 +24,9 @@ struct Match {
 class DirectorySearch {
 public:
     // A search of pattern (see find_file.h); drives tells which directories
-    // are drive roots.
-    DirectorySearch(const char* pattern, DriveTable& drives);
+    // are drive roots. The directory is read once, in full, when its first
+    // entry is asked for, unless shelf holds a reading of it that may serve.
+    DirectorySearch(const char* pattern, DriveTable& drives, SnapshotShelf& shelf);
     ~DirectorySearch();
     DirectorySearch(const DirectorySearch&) = delete;
     DirectorySearch& operator=(const DirectorySearch&) = delete;
@@ -32,6 +36,9 @@ public:
 
     // Whether the names it reports are relative to the current directory.
     bool InCurrentDirectory() const { return in_current_directory_; }
+
+    // At the end of the search: leaves its own reading on shelf, for the next.
+    void HandOver(SnapshotShelf& shelf);
 
 private:
     enum class Stage { ExactName, Dot, DotDot, Entries, Done };
@@ -46,8 +53,11 @@ private:
     int directory_fd_ = -1;
     bool at_drive_root_ = false;
     Stage stage_ = Stage::ExactName;
-    DIR* entries_ = nullptr;
-    bool entries_opened_ = false;
+    struct stat status_ {};
+    std::shared_ptr<const DirectorySnapshot> snapshot_;
+    bool read_here_ = false;
+    bool entries_started_ = false;
+    DirectorySnapshot::Cursor cursor_;
 };
 
 }  // namespace files

@@ -1,6 +1,7 @@
 // The one state of the file services: the drive table with each drive's
 // directory, the open searches, the memo that spares GetFileAttributesA a
-// lookup, and the error mode. It lives in one object behind State(), so that
+// lookup, the reading a finished search leaves for the next, and the error
+// mode. It lives in one object behind State(), so that
 // a test can install a fresh one (drives.h) and nothing leaks between tests.
 //
 // Thread: the window thread only; nothing here locks.
@@ -12,6 +13,7 @@
 #include "platform/base/types.h"
 #include "platform/files/directory_search.h"
 #include "platform/files/drive_table.h"
+#include "platform/files/snapshot_shelf.h"
 
 namespace files {
 
@@ -25,6 +27,7 @@ struct FileState {
 
     DriveTable drives;
     std::unordered_map<HANDLE, OpenSearch> searches;
+    SnapshotShelf snapshots;
     // The search whose latest report may answer GetFileAttributesA, or null,
     // and its entry (entries of the map stay where they are until erased).
     HANDLE last_reporter = nullptr;

@@ -36,8 +36,9 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data)
         return INVALID_HANDLE_VALUE;
     }
     files::FileState& state = files::State();
-    files::OpenSearch open{std::make_unique<files::DirectorySearch>(pattern, state.drives), {}};
+    files::OpenSearch open{std::make_unique<files::DirectorySearch>(pattern, state.drives, state.snapshots), {}};
     if (!open.search->Next(open.last)) {
+        open.search->HandOver(state.snapshots);
         return INVALID_HANDLE_VALUE;
     }
     Report(open.last, data);
@@ -70,7 +71,13 @@ BOOL FindClose(HANDLE search)
     if (state.last_reporter == search) {
         Reported(state, nullptr, nullptr);
     }
-    return state.searches.erase(search) == 0 ? FALSE : TRUE;
+    const auto found = state.searches.find(search);
+    if (found == state.searches.end()) {
+        return FALSE;
+    }
+    found->second.search->HandOver(state.snapshots);
+    state.searches.erase(found);
+    return TRUE;
 }
 
 // The memo: right after a search of the current directory has reported a

@@ -37,6 +37,16 @@
 // the file system again: the answer is what a lookup at the moment the search
 // reported the name gave. Any other call of GetFileAttributesA, and any call
 // after FindClose, _chdir or _chdrive, looks the name up afresh.
+//
+// One reading for two searches: a search reads its directory once, in full,
+// when it first needs the directory's entries. When it ends (FindClose, or a
+// FindFirstFileA that found nothing), its reading may serve the next search
+// started, if that one searches the same directory and the directory has
+// not changed since; snapshot_shelf.h says how long a reading lives and what
+// ends it. A listing that searches "*.wav" and then "*" thus reads the
+// directory once, and the next listing reads it afresh. Names and types come
+// from the reading; a symbolic link is still looked up when it is reported,
+// and a name removed since the reading is not reported.
 #pragma once
 
 #include "platform/base/types.h"

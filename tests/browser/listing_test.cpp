@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "platform/files/current_dir.h"
+#include "platform/files/directory_snapshot.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "res/resource.h"
@@ -103,6 +104,27 @@ TEST_F(BrowserTest, PathLongerThanANameBufferIsShownWhole)
     Open(relative);
     EXPECT_EQ(DirectoryLabel(), tree.Path(relative));
     EXPECT_THAT(FileEntries(), ElementsAre(" deep.wav"));
+}
+
+// The listing reads the folder once for its two searches; the next listing
+// reads it again and shows what another program has changed meanwhile, even
+// when that program dated the folder back to the time it had.
+TEST_F(BrowserTest, TheNextListingShowsWhatAnotherProgramChanged)
+{
+    tree.File("c/m/a.wav");
+    tree.File("c/m/b.wav");
+    tree.Directory("c/m/old");
+    tree.Age("c/m");
+    test_files::WaitUntilStampsAreOlderThan(tree.Path("c/m"), files::DirectorySnapshot::same_stamp_margin_ms);
+    Open("c/m");
+    ASSERT_THAT(FileEntries(), ElementsAre(" a.wav", " b.wav"));
+    ASSERT_TRUE(test_files::AsAnotherProgram("cd '" + tree.Path("c/m") + "' && : > c.wav && rm b.wav && mkdir new && " +
+                                             "rmdir old && touch -d @" + std::to_string(test_files::AgedSeconds()) +
+                                             " ."));
+    dialog().FillFileList();
+    EXPECT_EQ(dialog().m_nWaveCount, 2);
+    EXPECT_THAT(FileEntries(), ElementsAre(" a.wav", " c.wav"));
+    EXPECT_THAT(OtherEntries(), ElementsAre("[..]", "[-c-]", "[-d-]", "[new]"));
 }
 
 TEST_F(BrowserTest, ListingClearsTheSelection)

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/files/current_dir.h"
+#include "platform/files/directory_snapshot.h"
 #include "platform/files/drives.h"
 #include "platform/files/find_file.h"
 #include "tests/files/search_helpers.h"
@@ -17,6 +18,7 @@ using test_files::SearchAll;
 using testing::ElementsAre;
 using testing::Pair;
 using testing::UnorderedElementsAre;
+using testing::UnorderedElementsAreArray;
 
 constexpr DWORD kFile = FILE_ATTRIBUTE_NORMAL;
 constexpr DWORD kDirectory = FILE_ATTRIBUTE_DIRECTORY;
@@ -189,5 +191,42 @@ TEST_F(SearchTest, AttributesOfMissingNames)
     EXPECT_EQ(GetFileAttributesA(nullptr), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetFileAttributesA(".."), kDirectory);
 }
+
+// A search reads the directory once for two searches in a row; whatever
+// another program changed in between, the second search must see it: a name
+// added, removed or renamed, and a change whose author then dated the
+// folder back to the time it had.
+struct OtherProgramChange {
+    const char* name;
+    const char* command;
+    std::vector<std::string> names_after;
+};
+
+class ChangesBetweenSearches : public SearchTest, public testing::WithParamInterface<OtherProgramChange> {};
+
+TEST_P(ChangesBetweenSearches, TheNextSearchSeesThem)
+{
+    const OtherProgramChange& change = GetParam();
+    tree.File("music/a.wav");
+    tree.File("music/b.wav");
+    tree.Age("music");
+    // Only a reading of a folder left alone for a moment is kept for the next
+    // search, which is the case this is about.
+    test_files::WaitUntilStampsAreOlderThan(tree.Path("music"), files::DirectorySnapshot::same_stamp_margin_ms);
+    EXPECT_THAT(Names(SearchAll("*.wav")), UnorderedElementsAre("a.wav", "b.wav"));
+    const std::string command = "cd '" + tree.Path("music") + "' && " + change.command + " && touch -d @" +
+                                std::to_string(test_files::AgedSeconds()) + " .";
+    ASSERT_TRUE(test_files::AsAnotherProgram(command));
+    std::vector<std::string> after = Names(SearchAll("*"));
+    std::erase_if(after, [](const std::string& name) { return name == "." || name == ".."; });
+    EXPECT_THAT(after, UnorderedElementsAreArray(change.names_after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, ChangesBetweenSearches,
+                         testing::Values(OtherProgramChange{"AddedFile", ": > c.wav", {"a.wav", "b.wav", "c.wav"}},
+                                         OtherProgramChange{"AddedDirectory", "mkdir sub", {"a.wav", "b.wav", "sub"}},
+                                         OtherProgramChange{"RemovedFile", "rm a.wav", {"b.wav"}},
+                                         OtherProgramChange{"Renamed", "mv a.wav z.wav", {"b.wav", "z.wav"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,14 @@
 #include "tests/files/temp_tree.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +65,58 @@ void TempTree::Link(const std::string& relative, const std::string& target) cons
     const fs::path path = Path(relative);
     fs::create_directories(path.parent_path());
     fs::create_symlink(target, path);
+}
+
+void TempTree::Age(const std::string& relative) const
+{
+    struct timespec times[2] {};
+    times[0].tv_sec = AgedSeconds();
+    times[1] = times[0];
+    if (::utimensat(AT_FDCWD, Path(relative).c_str(), times, 0) != 0) {
+        throw std::runtime_error("cannot date " + relative);
+    }
+}
+
+long long AgedSeconds()
+{
+    static const long long aged = static_cast<long long>(std::time(nullptr)) - 3600;
+    return aged;
+}
+
+void WaitUntilStampsAreOlderThan(const std::string& path, int margin_ms)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        throw std::runtime_error("no such folder " + path);
+    }
+    const auto nanoseconds = [](const struct timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; };
+    const long long newest = std::max(nanoseconds(status.st_mtim), nanoseconds(status.st_ctim));
+    for (;;) {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const long long left = newest + margin_ms * 1'000'000LL - nanoseconds(now);
+        if (left < 0) {
+            return;
+        }
+        const struct timespec pause {0, static_cast<long>(left + 1'000'000)};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+bool AsAnotherProgram(const std::string& command)
+{
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t child = 0;
+    if (::posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void Remove(const std::string& path)

@@ -22,6 +22,10 @@ public:
     void File(const std::string& relative, const std::string& contents = "") const;
     void Directory(const std::string& relative) const;
     void Link(const std::string& relative, const std::string& target) const;
+    // Dates the folder's modification (and access) time an hour back, to
+    // AgedSeconds() exactly, as a folder nobody has touched for a while; its
+    // change time stays.
+    void Age(const std::string& relative) const;
 
 private:
     std::string root_;
@@ -29,6 +33,17 @@ private:
 
 // Removes a file or a whole tree.
 void Remove(const std::string& path);
+
+// The time, in whole seconds, that Age gives, the same for the whole run.
+long long AgedSeconds();
+
+// Returns once the folder's modification and change times both lie more
+// than margin_ms in the past.
+void WaitUntilStampsAreOlderThan(const std::string& path, int margin_ms);
+
+// Runs a shell command in a program of its own, as another program working
+// in the same folders would, and waits for it; false unless it exits with 0.
+bool AsAnotherProgram(const std::string& command);
 
 // While it lives, the process checks file permissions as the user nobody
 // (its effective user and group), so that a directory without read

@@ -21,26 +21,26 @@ DriveTable DriveTable::Fixed(std::vector<Drive> drives)
 DriveTable DriveTable::System()
 {
     DriveTable table({Drive{'c', "/", "/"}}, true);
-    table.Place(SystemMediaMountPoints());
+    table.Place(SystemDriveRoots());
     return table;
 }
 
 void DriveTable::Refresh()
 {
     if (follows_mounts_) {
-        Place(SystemMediaMountPoints());
+        Place(SystemDriveRoots());
     }
 }
 
 // Drive c is the root file system and never leaves; every other drive is one
-// of the media mount points.
-void DriveTable::Place(std::vector<std::string> media_points)
+// of the roots of the mount table's drives.
+void DriveTable::Place(const std::vector<std::string>& roots)
 {
     std::erase_if(drives_, [&](const Drive& drive) {
         return drive.letter != 'c' &&
-               std::find(media_points.begin(), media_points.end(), drive.root) == media_points.end();
+               std::find(roots.begin(), roots.end(), drive.root) == roots.end();
     });
-    for (const std::string& point : media_points) {
+    for (const std::string& point : roots) {
         const bool known =
             std::any_of(drives_.begin(), drives_.end(), [&](const Drive& drive) { return drive.root == point; });
         if (known) {

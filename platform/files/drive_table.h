@@ -22,10 +22,13 @@ public:
     // The system's table, read again by Refresh.
     static DriveTable System();
 
-    // Reads the system's mounts again (a fixed table stays as it is): drives
-    // still mounted keep their letters and directories, drives unmounted
-    // leave, new media take the lowest free letters.
+    // Reads the system's mounts again (a fixed table stays as it is) and
+    // places their drive roots (mounts.h).
     void Refresh();
+    // Takes the drive roots of a reading of the mount table: drives still
+    // there keep their letters and directories, drives gone leave, new ones
+    // take the lowest free letters in the order given.
+    void Place(const std::vector<std::string>& roots);
 
     Drive* Find(char letter);
     // The drive whose root is the longest prefix of path, or null.
@@ -36,7 +39,6 @@ public:
 
 private:
     DriveTable(std::vector<Drive> drives, bool follows_mounts);
-    void Place(std::vector<std::string> media_points);
 
     std::vector<Drive> drives_;  // ordered by letter
     bool follows_mounts_ = false;

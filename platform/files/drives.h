@@ -1,7 +1,8 @@
 // The drive table: drive letters for the places a user browses.
 //
-// Drive c is the root file system "/"; d, e, ... are the media mounted under
-// /media, /run/media and /mnt (read from /proc/self/mounts). A drive keeps
+// Drive c is the root file system "/"; d, e, ... are the mounts a desktop
+// shows its user: removable media, network shares, disks below /mnt
+// (read from /proc/self/mountinfo; mount_rules.h gives the rules). A drive keeps
 // its letter for as long as it stays mounted; a drive that is unmounted
 // leaves the table, and new media take the lowest free letter, in the order
 // the system mounted them. The system's table is read again whenever the

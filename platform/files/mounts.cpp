@@ -4,6 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/files/path.h"
 
 namespace files {
@@ -27,37 +32,108 @@ std::string DecodeEscapes(const std::string& field)
     return decoded;
 }
 
-bool IsMediaPlace(const std::string& point)
+// "36 35 98:0 /root /point options [optional fields...] - type source super-options"
+bool ParseLine(const std::string& line, MountEntry& entry)
 {
-    return (IsUnder("/media", point) && point != "/media") ||
-           (IsUnder("/run/media", point) && point != "/run/media") || IsUnder("/mnt", point);
+    std::istringstream fields(line);
+    std::string id, parent, device, root, point, options, field;
+    if (!(fields >> id >> parent >> device >> root >> point >> options)) {
+        return false;
+    }
+    while (fields >> field && field != "-") {
+    }
+    std::string type, source;
+    if (field != "-" || !(fields >> type >> source)) {
+        return false;
+    }
+    entry = MountEntry{DecodeEscapes(root), DecodeEscapes(point), DecodeEscapes(type), DecodeEscapes(source)};
+    return true;
+}
+
+std::vector<std::string> FoldersIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* found = ::readdir(dir)) {
+        const std::string name = found->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        // The type as the listing reports it spares a look at each share,
+        // which may be slow to answer.
+        struct stat info {};
+        const bool folder_found = found->d_type == DT_DIR ||
+                                  (found->d_type == DT_UNKNOWN && ::stat(Join(folder, name).c_str(), &info) == 0 &&
+                                   S_ISDIR(info.st_mode));
+        if (folder_found) {
+            names.push_back(name);
+        }
+    }
+    ::closedir(dir);
+    return names;
+}
+
+MountViewer ThisUser()
+{
+    MountViewer viewer;
+    viewer.uid = ::getuid();
+    if (const passwd* account = ::getpwuid(viewer.uid)) {
+        viewer.user = account->pw_name;
+    }
+    return viewer;
 }
 
 }  // namespace
 
-std::vector<std::string> MediaMountPoints(std::istream& mounts)
+std::vector<MountEntry> ParseMountInfo(std::istream& table)
 {
-    std::vector<std::string> points;
+    std::vector<MountEntry> entries;
     std::string line;
-    while (std::getline(mounts, line)) {
-        std::istringstream fields(line);
-        std::string device;
-        std::string point;
-        if (!(fields >> device >> point)) {
-            continue;
-        }
-        point = DecodeEscapes(point);
-        if (IsMediaPlace(point) && std::find(points.begin(), points.end(), point) == points.end()) {
-            points.push_back(point);
+    MountEntry entry;
+    while (std::getline(table, line)) {
+        if (ParseLine(line, entry)) {
+            entries.push_back(entry);
         }
     }
-    return points;
+    return entries;
 }
 
-std::vector<std::string> SystemMediaMountPoints()
+std::vector<std::string> DriveRoots(const std::vector<MountEntry>& mounts, const MountViewer& viewer,
+                                    const FolderLister& list_folder)
 {
-    std::ifstream mounts("/proc/self/mounts");
-    return MediaMountPoints(mounts);
+    std::vector<std::string> roots;
+    const auto add = [&](const std::string& root) {
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) {
+            roots.push_back(root);
+        }
+    };
+    for (const MountEntry& mount : mounts) {
+        switch (ClassifyMount(mount, viewer)) {
+        case MountUse::drive:
+            add(mount.point);
+            break;
+        case MountUse::share_folder: {
+            std::vector<std::string> names = list_folder(mount.point);
+            std::sort(names.begin(), names.end());
+            for (const std::string& name : names) {
+                add(Join(mount.point, name));
+            }
+            break;
+        }
+        case MountUse::not_a_drive:
+            break;
+        }
+    }
+    return roots;
+}
+
+std::vector<std::string> SystemDriveRoots()
+{
+    std::ifstream table("/proc/self/mountinfo");
+    return DriveRoots(ParseMountInfo(table), ThisUser(), FoldersIn);
 }
 
 }  // namespace files

@@ -1,18 +1,31 @@
-// Which mounted file systems are removable media, for the drive table.
+// The drives of the mount table, for the drive table (drive_table.h); the
+// rules that pick them are in mount_rules.h.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
 
+#include "platform/files/mount_rules.h"
+
 namespace files {
 
-// The mount points of a mount table in the format of /proc/self/mounts that
-// lie under /media or /run/media, or at or under /mnt, in the table's order,
-// each once, with the table's octal escapes (\040 for a space) decoded.
-std::vector<std::string> MediaMountPoints(std::istream& mounts);
+// The entries of a mount table in the format of /proc/self/mountinfo, in
+// the table's order, with its octal escapes (\040 for a space) decoded.
+// Lines that do not have the format are left out.
+std::vector<MountEntry> ParseMountInfo(std::istream& table);
 
-// The same for /proc/self/mounts; empty when it cannot be read.
-std::vector<std::string> SystemMediaMountPoints();
+// The names of the folders in a folder, for the share folders.
+using FolderLister = std::function<std::vector<std::string>(const std::string& folder)>;
+
+// The roots of the drives among mounts, in the table's order, each once; a
+// share folder gives the folders that list_folder finds in it, by name.
+std::vector<std::string> DriveRoots(const std::vector<MountEntry>& mounts, const MountViewer& viewer,
+                                    const FolderLister& list_folder);
+
+// The same for this process's mount table and user; empty when the table
+// cannot be read.
+std::vector<std::string> SystemDriveRoots();
 
 }  // namespace files

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -161,6 +163,48 @@ TEST(ListBoxGestures, DoubleClickAfterItsOwnSecondPressActsOnce) {
     EXPECT_TRUE(list.Selected().empty());
     EXPECT_EQ(list.Caret(), 4);
     EXPECT_EQ(list.notices.order, (std::vector<WORD>{LBN_SELCHANGE, LBN_SELCHANGE, LBN_DBLCLK}));
+}
+
+// The bottom entry is cut in half by the list's edge. The first press
+// scrolls it into view, so the second press lands on the entry below it:
+// the double-click must still be the half-shown entry's, as a user means it.
+// Both ways a platform delivers the second press are tried, with the times
+// a real double-click has.
+TEST(ListBoxGestures, ADoubleClickOnAHalfShownEntryActsOnThatEntry) {
+    int row_height = 0;
+    int frame = 0;
+    {
+        ListFixture measure;
+        measure.AddAll(TenEntries());
+        row_height = measure.RowCentre(1).y() - measure.RowCentre(0).y();
+        frame = measure.list->height() - measure.viewport()->height();
+    }
+    for (const bool press_before_double_click : {true, false}) {
+        SCOPED_TRACE(press_before_double_click ? "press, then double-click" : "double-click alone");
+        ListFixture list(main_list_style, 200, frame + 3 * row_height + row_height / 2);
+        list.AddAll(TenEntries());
+        ListFixture::ProcessEvents();
+        const QPoint at(20, 3 * row_height + row_height / 4);
+        ASSERT_EQ(static_cast<QAbstractItemView*>(list.list)->indexAt(at).row(), 3);
+        int caret_at_double_click = -1;
+        list.on_notice = [&](WORD code) {
+            if (code == LBN_DBLCLK) caret_at_double_click = list.Caret();
+        };
+        auto send = [&](QEvent::Type type, quint64 time_ms) {
+            QMouseEvent event(type, QPointF(at), list.viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            event.setTimestamp(time_ms);
+            QApplication::sendEvent(list.viewport(), &event);
+        };
+        send(QEvent::MouseButtonPress, 1000);
+        send(QEvent::MouseButtonRelease, 1060);
+        if (press_before_double_click) send(QEvent::MouseButtonPress, 1180);
+        send(QEvent::MouseButtonDblClick, 1180);
+        send(QEvent::MouseButtonRelease, 1240);
+        EXPECT_EQ(caret_at_double_click, 3);
+        EXPECT_EQ(list.Selected(), (Indices{3}));
+        EXPECT_EQ(list.notices.order, (std::vector<WORD>{LBN_SELCHANGE, LBN_DBLCLK}));
+    }
 }
 
 TEST(ListBoxGestures, DoubleClickOnTheEmptySpaceBelowTheEntriesSendsNothing) {

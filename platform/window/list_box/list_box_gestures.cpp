@@ -15,6 +15,7 @@
 // release, and only if it changed the selection; a key press sends one if it
 // changed the selection. Keys the list does not use (Enter, Esc, Tab,
 // letters, anything with Alt) are left to the dialog.
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -157,12 +158,27 @@ bool ListBoxView::FlushPendingNotice() {
     return SendNotice(LBN_SELCHANGE);
 }
 
+// The entry a press is on. The first press of a double-click may scroll a
+// half-shown entry into view; the second, wherever the entry now is, is on
+// the entry the first one was on, as the double-click is.
+int ListBoxView::PressedRow(const QMouseEvent& event) {
+    const QPoint at = event.globalPosition().toPoint();
+    const bool second = last_press_.row >= 0 && last_press_.row < static_cast<int>(entries_.settled_size()) &&
+                        (event.type() == QEvent::MouseButtonDblClick ||
+                         (event.timestamp() - last_press_.time_ms < static_cast<quint64>(QApplication::doubleClickInterval()) &&
+                          (at - last_press_.at).manhattanLength() < QApplication::startDragDistance()));
+    const int row = second ? last_press_.row : RowAt(event.position().toPoint());
+    last_press_ = {second ? Selection::none : row, at, event.timestamp()};
+    return row;
+}
+
 void ListBoxView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     if (!FlushPendingNotice()) return;
     press_since_release_ = true;
     if (event->button() != Qt::LeftButton) return;
-    const int row = RowAt(event->position().toPoint());
+    const int row = PressedRow(*event);
+    pressed_row_ = row;
     if (row < 0) return;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool changed = Click(row, Has(modifiers, Qt::ShiftModifier), Has(modifiers, Qt::ControlModifier));
@@ -196,7 +212,7 @@ void ListBoxView::mouseReleaseEvent(QMouseEvent* event) {
 void ListBoxView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
-    const int row = RowAt(event->position().toPoint());
+    const int row = press_since_release_ ? pressed_row_ : PressedRow(*event);
     if (row < 0) return;
     if (!press_since_release_) {
         const Qt::KeyboardModifiers modifiers = event->modifiers();

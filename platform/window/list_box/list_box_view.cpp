@@ -92,6 +92,8 @@ void ListBoxView::ResetContent() {
     syncing_ = false;
     StopDrag();
     notice_pending_ = false;
+    last_press_ = {};
+    pressed_row_ = Selection::none;
     MarkViewStale(true);
 }
 
@@ -103,6 +105,7 @@ void ListBoxView::Settle() {
     selection_.Remap(new_index_of_old, entries_.settled_size());
     model_->EndReset();
     syncing_ = false;
+    last_press_ = {};
     // A reset empties Qt's selection model; it is filled again from the bits.
     MarkViewStale(true);
 }

@@ -74,6 +74,7 @@ private:
 
     // Gestures (list_box_gestures.cpp).
     int RowAt(const QPoint& position) const;
+    int PressedRow(const QMouseEvent& event);
     int RowForDrag(const QPoint& position) const;
     int RowsPerPage() const;
     bool Click(int row, bool shift, bool ctrl);
@@ -107,6 +108,16 @@ private:
     bool drag_sets_range_only_ = true;
     bool drag_state_ = true;
     bool press_since_release_ = false;
+    // The first press of what may become a double-click: its entry, where on
+    // the screen and when. No entry once a second press has taken it.
+    struct Press {
+        int row = Selection::none;
+        QPoint at;
+        quint64 time_ms = 0;
+    };
+    Press last_press_;
+    // The entry the latest press was on, none for the space below the entries.
+    int pressed_row_ = Selection::none;
     bool notice_pending_ = false;
 };
 

@@ -9,6 +9,7 @@
 # keep what a run reached, merge it into grown/:
 #   build-fuzz/wave_fuzzer -merge=1 tests/fuzz/grown build-fuzz/fuzz-corpus
 # For example, twenty minutes on eight cores: tools/fuzz.sh 1200 8
+# (MORVANE_BUILD_JOBS bounds the build's parallelism on a shared machine).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -18,14 +19,23 @@ build=${MORVANE_FUZZ_BUILD:-$top/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMORVANE_FUZZ=ON -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$build" --target wave_fuzzer --parallel "$(nproc)"
+cmake --build "$build" --target wave_fuzzer --parallel "${MORVANE_BUILD_JOBS:-$(nproc)}"
 
 mkdir -p "$build/fuzz-corpus" "$build/findings"
 export SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$top/tools/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# findings/ exists once the first finding has been fixed and kept.
+inputs=()
+for folder in corpus grown findings; do
+  [[ -d "$top/tests/fuzz/$folder" ]] && inputs+=("$top/tests/fuzz/$folder")
+done
 cd "$build"
 # -fork keeps going past a finding and gives each worker its own process.
-exec ./wave_fuzzer -fork="$jobs" -ignore_crashes=1 -use_value_profile=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+# Each input has a budget: the slowest lawful one (a file of 1 Hz, converted
+# until the target stops it) takes under half a second and 200 MB with the
+# sanitizers, so an input over 5 s or 512 MB (a single allocation over it
+# included) is a fault, kept in findings/ as timeout-* or oom-*.
+exec ./wave_fuzzer -fork="$jobs" -ignore_crashes=1 -use_value_profile=1 -max_total_time="$seconds" -timeout=5 -rss_limit_mb=512 \
   -dict="$top/tests/fuzz/wave.dict" -artifact_prefix="$build/findings/" \
-  "$build/fuzz-corpus" "$top/tests/fuzz/corpus" "$top/tests/fuzz/grown" "$top/tests/fuzz/findings"
+  "$build/fuzz-corpus" "${inputs[@]}"

@@ -1,6 +1,7 @@
 // Writes the fuzzer's seed corpus into the folder given: one small valid
 // file of every variant the media layer plays (containers, encodings,
-// channel counts, rates), and a few lawful oddities of the chunk layout.
+// channel counts, rates), a few lawful oddities of the chunk layout, and
+// lawful files with hostile values.
 // Run by hand when the variants change; its output is kept in corpus/.
 #include "tests/media/wave_fixtures.h"
 #include "tests/robustness/wave_bytes.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace {
@@ -64,6 +66,32 @@ void WriteOddities(const std::filesystem::path& folder) {
     media_test::WriteBytes(folder / "empty-data.wav", Riff(fmt + Chunk("data", "")));
 }
 
+// Lawful files with hostile values: rates whose every frame becomes tens of
+// thousands at the output, samples that are not numbers or far past full
+// scale, and channel masks that name positions by every rule of the mix.
+void WriteHostileValues(const std::filesystem::path& folder) {
+    using namespace wave_bytes;
+    media_test::WriteBytes(folder / "pcm16-8ch-1hz.wav", PcmWave16(Samples16(64, 8, 7), 8, 1));
+    media_test::WriteBytes(folder / "pcm16-mono-2hz.wav", PcmWave16(Samples16(64, 1, 8), 1, 2));
+    std::vector<float> odd(64, 0.25f);
+    odd[3] = std::numeric_limits<float>::quiet_NaN();
+    odd[9] = std::numeric_limits<float>::infinity();
+    odd[17] = -std::numeric_limits<float>::infinity();
+    odd[30] = 1e30f;
+    odd[41] = -1e30f;
+    media_test::WriteBytes(folder / "float32-stereo-nonfinite.wav", FloatWave(odd, 2, 22050));
+    const auto eight = Samples16(32, 8, 9);
+    media_test::WriteBytes(folder / "extensible-pcm16-7.1.wav",
+                           Riff(Chunk("fmt ", ExtensibleFormat(8, 48000, 16, 0x63F, PcmGuid())) + Chunk("data", Bytes16(eight))));
+    const auto four = Samples16(32, 4, 10);
+    media_test::WriteBytes(folder / "extensible-pcm16-4ch-mask-of-six.wav",
+                           Riff(Chunk("fmt ", ExtensibleFormat(4, 44100, 16, 0x3F, PcmGuid())) + Chunk("data", Bytes16(four))));
+    const auto six = Samples16(32, 6, 11);
+    media_test::WriteBytes(folder / "extensible-pcm16-6ch-mask-of-two-and-tops.wav",
+                           Riff(Chunk("fmt ", ExtensibleFormat(6, 32000, 16, 0x3 | 0x800 | 0x20000, PcmGuid())) +
+                                Chunk("data", Bytes16(six))));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,5 +107,6 @@ int main(int argc, char** argv) {
                               media_test::Noise16(v.rate, v.channels, kFrames, seed++));
     }
     WriteOddities(folder);
+    WriteHostileValues(folder);
     return 0;
 }

@@ -87,7 +87,7 @@ media::FrameFormat OutputFor(const media::WaveFile& file) {
 
 // A play of a file of a very low rate lasts hours; the taker stops it after
 // this much, as a user's Stop does, which must end the conversion at once.
-constexpr std::uint64_t kMostFramesTaken = std::uint64_t{1} << 20;
+constexpr std::uint64_t kMostFramesTaken = std::uint64_t{1} << 18;
 
 // Decodes and converts the whole file as a play's decoder does, with its
 // block size, and checks what the output would be given.

@@ -11,6 +11,7 @@ sound it shows."""
 import os
 import re
 import signal
+import struct
 import subprocess
 import time
 
@@ -637,6 +638,71 @@ def check_quit_signals(stage, options, report):
                       (stage.recorder.time_of(begin + cut.end) - sent) * 1000, "ms")
 
 
+def write_wave(path, tag, channels, rate, bits, data):
+    """A wave file spelled out byte by byte: RIFF, a 16-byte format chunk, the data."""
+    block = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", tag, channels, rate, rate * block, block, bits)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    with open(path, "wb") as out:
+        out.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
+def rss_kb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def check_hostile_files(stage, options, report):
+    """Lawful files with hostile values, made byte by byte: half a second of
+    float silence holding NaN and infinities is heard as silence; a file of
+    1 Hz (8 channels, 4,096 frames, 65 KB) plays without the program's
+    memory growing, and Stop and Exit answer at once."""
+    folder = os.path.join(stage.workdir, "hostile")
+    os.makedirs(folder)
+    silence = [0.0] * 11025
+    silence[3000], silence[6000], silence[9000] = float("nan"), float("inf"), float("-inf")
+    write_wave(os.path.join(folder, "a-nan.wav"), 3, 1, 22050, 32, struct.pack(f"<{len(silence)}f", *silence))
+    noise = bytes((i * 2654435761 >> 13) & 0xFF for i in range(4096 * 8 * 2))
+    write_wave(os.path.join(folder, "b-slow.wav"), 1, 8, 1, 16, noise)
+    mv = start(stage, options, report, cwd=folder)
+
+    mv.click_entry(" a-nan.wav")
+    mv.wait(lambda: mv.selected() == [" a-nan.wav"], "the float file selected", 5)
+    begin = stage.recorder.frames()
+    mv.key("Return")
+    mv.wait(lambda: mv.caption() == STOP, "the caption Stop(S)", 5)
+    mv.wait(lambda: mv.caption() == PLAY, "the file's end", 10)
+    stage.recorder.wait_past(time.monotonic() + 0.3)
+    peak, at = tones.sound_after(stage.recorder.left(begin), None)
+    report.expect(peak <= tones.LOUD, "NaN and infinities are heard as silence",
+                  f"sound of {peak:.3f} at frame {at}" if at is not None else "")
+
+    mv.click_entry(" b-slow.wav")
+    mv.wait(lambda: mv.selected() == [" b-slow.wav"], "the 1 Hz file selected", 5)
+    before = rss_kb(mv.process.pid)
+    mv.key("Return")
+    mv.wait(lambda: mv.caption() == STOP, "the caption Stop(S)", 5)
+    most = before
+    until = time.monotonic() + 2.0
+    while time.monotonic() < until:
+        most = max(most, rss_kb(mv.process.pid))
+        time.sleep(0.05)
+    report.figure("memory while the 1 Hz file plays, over the idle program's", (most - before) / 1024, "MB")
+    report.expect(most - before < 64 * 1024, "the 1 Hz file plays in bounded memory",
+                  f"{before / 1024:.0f} MB before, {most / 1024:.0f} MB at most")
+    pressed = mv.key("Return")
+    mv.wait(lambda: mv.caption() == PLAY, "Stop to answer", 5)
+    report.figure("Stop to the caption Play(P), 1 Hz file", (time.monotonic() - pressed) * 1000, "ms")
+    mv.key("Return")
+    mv.wait(lambda: mv.caption() == STOP, "the 1 Hz file playing again", 5)
+    pressed, code = mv.exit_and_wait("Escape", 5)
+    report.figure("Esc to the program's end, 1 Hz file playing", (time.monotonic() - pressed) * 1000, "ms")
+    report.expect_equal(code, 0, "Esc ends the program while the 1 Hz file plays")
+
+
 CHECKS = {
     "window": check_window,
     "three_files": check_three_files,
@@ -646,5 +712,6 @@ CHECKS = {
     "browse": check_browse,
     "about": check_about,
     "quit_signals": check_quit_signals,
+    "hostile_files": check_hostile_files,
     "bursts": check_bursts,
 }

@@ -1,5 +1,6 @@
 // Writes a PNG picture of a top-level window of the X display, found by its
-// title, as soon as it is mapped: grab_window TITLE OUT.png [SECONDS].
+// title, as soon as it is mapped, with the frame and title bar of the window
+// manager if one runs: grab_window TITLE OUT.png [SECONDS].
 // It reads the screen from outside, so the program looked at needs no hook.
 #include <QImage>
 #include <chrono>
@@ -26,26 +27,64 @@ std::string Property(xcb_connection_t* x, xcb_window_t window, xcb_atom_t atom) 
 xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     free(reply);
     return atom;
 }
 
-std::optional<xcb_window_t> FindMapped(xcb_connection_t* x, xcb_window_t root, const std::string& title) {
-    const xcb_atom_t net_name = Atom(x, "_NET_WM_NAME");
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, root), nullptr);
+bool HasTitle(xcb_connection_t* x, xcb_window_t window, const std::string& title) {
+    return Property(x, window, Atom(x, "_NET_WM_NAME")) == title || Property(x, window, XCB_ATOM_WM_NAME) == title;
+}
+
+bool Viewable(xcb_connection_t* x, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr);
+    const bool viewable = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    return viewable;
+}
+
+// The viewable window with the title at any depth below window.
+std::optional<xcb_window_t> FindBelow(xcb_connection_t* x, xcb_window_t window, const std::string& title) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr);
     if (tree == nullptr) return std::nullopt;
     std::optional<xcb_window_t> found;
     xcb_window_t* children = xcb_query_tree_children(tree);
     for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-        if (Property(x, children[i], net_name) != title && Property(x, children[i], XCB_ATOM_WM_NAME) != title) continue;
-        xcb_get_window_attributes_reply_t* attributes =
-            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, children[i]), nullptr);
-        if (attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE) found = children[i];
-        free(attributes);
+        if (HasTitle(x, children[i], title) && Viewable(x, children[i])) {
+            found = children[i];
+        } else {
+            found = FindBelow(x, children[i], title);
+        }
     }
     free(tree);
     return found;
+}
+
+// The child of the root that holds window: the window manager's frame with
+// its title bar, or the window itself where no window manager runs.
+xcb_window_t TopLevelOf(xcb_connection_t* x, xcb_window_t root, xcb_window_t window) {
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr);
+        if (tree == nullptr) return window;
+        const xcb_window_t parent = tree->parent;
+        free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE) return window;
+        window = parent;
+    }
+}
+
+// Where a window manager runs, the picture waits for it to frame the window.
+bool WindowManagerRuns(xcb_connection_t* x, xcb_window_t root) {
+    return !Property(x, root, Atom(x, "_NET_SUPPORTING_WM_CHECK")).empty();
+}
+
+std::optional<xcb_window_t> FindMapped(xcb_connection_t* x, xcb_window_t root, const std::string& title) {
+    const std::optional<xcb_window_t> window = FindBelow(x, root, title);
+    if (!window) return std::nullopt;
+    const xcb_window_t top = TopLevelOf(x, root, *window);
+    if (top == *window && WindowManagerRuns(x, root)) return std::nullopt;
+    return Viewable(x, top) ? std::optional(top) : std::nullopt;
 }
 
 }  // namespace

@@ -13,5 +13,8 @@
 #define MORVANE_COMPANY_NAME "Morvane developers"
 #define MORVANE_COPYRIGHT_LINE "Copyright (C) 2026 Morvane developers"
 
+// The Windows resource compiler reads the macros above, not C++.
+#ifndef RC_INVOKED
 inline constexpr const char kCompanyName[] = MORVANE_COMPANY_NAME;
 inline constexpr const char kCopyrightLine[] = MORVANE_COPYRIGHT_LINE;
+#endif

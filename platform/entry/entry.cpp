@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include <unistd.h>
-
+#include "platform/entry/program_path.h"
 #include "platform/files/error_mode.h"
 #include "platform/framework/wnd.h"
 #include "platform/framework/win_app.h"
@@ -14,15 +13,6 @@
 #include "platform/window/window.h"
 
 namespace {
-
-// The program file's own path, whatever name or link it was started by.
-std::string ProgramPath() {
-    std::string path(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0) return {};
-    path.resize(static_cast<std::size_t>(length));
-    return path;
-}
 
 // A quit asked from outside closes the main window as its close box does,
 // which stops the sound before the process ends.

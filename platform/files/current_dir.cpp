@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/files/file_state.h"
+#include "platform/files/path_buffer.h"
 #include "platform/files/process_directory.h"
 
 namespace {
@@ -42,20 +43,7 @@ char* _getcwd(char* buffer, int size)
         return nullptr;
     }
     RememberCurrentDirectory(state, current);
-    const std::size_t needed = current.size() + 1;
-    if (buffer == nullptr) {
-        const std::size_t capacity = size > 0 && static_cast<std::size_t>(size) > needed ? size : needed;
-        buffer = static_cast<char*>(std::malloc(capacity));
-        if (buffer == nullptr) {
-            errno = ENOMEM;
-            return nullptr;
-        }
-    } else if (size <= 0 || needed > static_cast<std::size_t>(size)) {
-        errno = ERANGE;
-        return nullptr;
-    }
-    std::memcpy(buffer, current.c_str(), needed);
-    return buffer;
+    return files::CopyPath(current, buffer, size);
 }
 
 int _chdir(const char* path)

@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/files/open_request.h"
 #include "platform/files/path.h"
 #include "platform/files/process_directory.h"
 
@@ -32,14 +32,7 @@ void RecordPath(const char* name, OFSTRUCT* info)
 
 HFILE OpenFile(const char* name, OFSTRUCT* info, UINT style)
 {
-    if (name == nullptr || info == nullptr) {
-        return HFILE_ERROR;
-    }
-    info->cBytes = sizeof(OFSTRUCT);
-    info->fFixedDisk = 1;
-    if ((style & ~OF_EXIST) != 0 || style == 0) {
-        std::fprintf(stderr, "OpenFile: style 0x%X is not built; only OF_EXIST is\n", style);
-        info->nErrCode = ERROR_NOT_SUPPORTED;
+    if (!files::AcceptOpenRequest(name, info, style)) {
         return HFILE_ERROR;
     }
     struct stat file {};

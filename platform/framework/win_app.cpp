@@ -16,10 +16,17 @@ CWinApp*& TheApp() {
     return app;
 }
 
+// Where a path's components end: the system's separators.
+#ifdef _WIN32
+constexpr const char* kSeparators = "\\/";
+#else
+constexpr const char* kSeparators = "/";
+#endif
+
 // The last path component's extension starts at its last dot; a dot in a
 // directory name is never taken for one.
 std::string::size_type ExtensionStart(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(kSeparators);
     const auto name_start = slash == std::string::npos ? 0 : slash + 1;
     const auto dot = path.rfind('.');
     if (dot == std::string::npos || dot < name_start || dot == name_start) return std::string::npos;
@@ -51,7 +58,7 @@ int CWinApp::Run() {
 }
 
 void CWinApp::SetProgramPath(const std::string& program_path) {
-    const auto slash = program_path.rfind('/');
+    const auto slash = program_path.find_last_of(kSeparators);
     const std::string file = slash == std::string::npos ? program_path : program_path.substr(slash + 1);
     const auto dot = ExtensionStart(program_path);
     exe_name_ = dot == std::string::npos ? file : file.substr(0, file.size() - (program_path.size() - dot));

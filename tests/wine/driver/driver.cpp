@@ -6,7 +6,8 @@
 //   keys HWND SPEC...          makes it the foreground window and types each
 //                              SPEC: [shift+][ctrl+][alt+]KEY (down, up, home,
 //                              end, enter, esc, space, tab, f1, a letter)
-//   click HWND X Y COUNT [MODS] clicks COUNT times at client point X, Y
+//   click HWND X Y COUNT MODS  clicks COUNT times at client point X, Y with
+//                              MODS held ("shift", "ctrl+shift", "-" for none)
 //   itemrect HWND INDEX        a list entry's rectangle in its client area
 //   text HWND                  a window's text
 // Handles are decimal. Input goes through SendInput, as a user's would.
@@ -80,9 +81,10 @@ std::string Describe(HWND window) {
         controls.push_back(JsonObject()
                                .Add("hwnd", Number(child))
                                .Add("class", ClassOf(child))
-                               .Add("id", static_cast<short>(GetDlgCtrlID(child)))
+                               .Add("id", GetDlgCtrlID(child))
                                .Add("text", Text(child))
                                .Add("style", static_cast<long long>(GetWindowLongW(child, GWL_STYLE) & 0xFFFFFFFFu))
+                               .Add("exstyle", static_cast<long long>(GetWindowLongW(child, GWL_EXSTYLE) & 0xFFFFFFFFu))
                                .AddBool("visible", IsWindowVisible(child) != 0)
                                .AddRaw("rect", RectJson(r))
                                .Text());
@@ -98,7 +100,7 @@ std::string Describe(HWND window) {
         .AddBool("visible", IsWindowVisible(window) != 0)
         .AddRaw("frame", RectJson(frame))
         .AddRaw("client", RectJson(client))
-        .Add("focus", focus != nullptr ? static_cast<short>(GetDlgCtrlID(focus)) : 0)
+        .Add("focus", focus != nullptr ? GetDlgCtrlID(focus) : 0)
         .Add("owner", Number(GetWindow(window, GW_OWNER)))
         .AddRaw("controls", JsonArray(controls))
         .Text();
@@ -184,7 +186,9 @@ std::vector<WORD> Modifiers(std::string& spec) {
         if (plus == std::string::npos) return held;
         const std::string name = spec.substr(0, plus);
         spec.erase(0, plus + 1);
-        held.push_back(name == "shift" ? VK_SHIFT : name == "ctrl" ? VK_CONTROL : VK_MENU);
+        if (name == "shift") held.push_back(VK_SHIFT);
+        if (name == "ctrl") held.push_back(VK_CONTROL);
+        if (name == "alt") held.push_back(VK_MENU);
     }
 }
 

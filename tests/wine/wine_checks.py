@@ -1,0 +1,312 @@
+"""The checks against morvane.exe under Wine. Each runs on a stage of its own
+(wine_stage.py) and says what a user sees and hears there.
+
+Wine's sound device closes and reopens per file as the platform's does: the
+files are 18 to 29 ms apart at the sink rather than gapless, a file may lose
+its last couple of milliseconds, and the completion notice comes some 20 ms
+after the last sample. The checks allow for that and no more."""
+
+import os
+import time
+
+from harness import tones, waves
+from harness.sound import SINK_RATE
+from wine_program import (ID_HELP, IDC_ALL, IDC_CLEAR, IDC_DIRECTORY, IDC_FILE_LIST, IDC_PLAY, IDC_PLAY_FILE, IDCANCEL,
+                     PLAY, STOP, TITLE, Morvane)
+
+A, B, C = waves.MAIN_TONES[:3]
+# Long enough to be stopped in the middle: Wine's wave driver hands the
+# device a third of a second at a time and stops only between those.
+LONG = waves.tone("a_long_441Hz_s16_44k.wav", 441.0, 0.50, 44100, 2, "s16", 3.0)
+STOP_WITHIN_S = 1.0
+# What a file may lose at its end on Wine's device, and the longest silence
+# between two files of a queue.
+END_LOSS_S = 0.006
+LONGEST_GAP_S = 0.150
+
+WS_POPUP, WS_VISIBLE, WS_CAPTION, WS_SYSMENU = 0x80000000, 0x10000000, 0x00C00000, 0x00080000
+DS_MODALFRAME, WS_EX_APPWINDOW, WS_EX_CLIENTEDGE = 0x0080, 0x00040000, 0x00000200
+LBS_NOTIFY, LBS_SORT, LBS_EXTENDEDSEL, LBS_DISABLENOSCROLL = 0x0001, 0x0002, 0x0800, 0x1000
+WS_VSCROLL, WS_BORDER, WS_TABSTOP = 0x00200000, 0x00800000, 0x00010000
+
+OPEN_ERROR = "オープンエラー - このプログラムには, 波形出力装置が必要です."
+HELP_FAILED = "ﾍﾙﾌﾟの起動に失敗しました。"
+ABOUT_TITLE = "ﾊﾞｰｼﾞｮﾝ情報 Morvane"
+HELP_TITLE = "Morvane 2.1 の使い方"
+
+# The main window's controls in template order: identifier, class, text.
+TEMPLATE = [
+    (IDC_PLAY, "Button", PLAY), (IDC_FILE_LIST, "ListBox", ""), (IDC_ALL, "Button", "ALL(&A)"),
+    (IDC_CLEAR, "Button", "CLEAR(&L)"), (IDCANCEL, "Button", "終了(&X)"), (ID_HELP, "Button", "ﾍﾙﾌﾟ(&H)"),
+    (-1, "Static", "Play File:"), (-1, "Static", "Directory:"), (IDC_PLAY_FILE, "Static", ""),
+    (IDC_DIRECTORY, "Static", ""),
+]
+
+
+def write_tones(stage, items=(A, B, C)):
+    for item in items:
+        waves.write_wave(os.path.join(stage.waves, item.name), item)
+
+
+def wine_path(stage, unix_path):
+    """The path as the program's Windows sees it: drive z is the Unix root."""
+    return "Z:" + os.path.realpath(unix_path).replace("/", "\\")
+
+
+def exit_program(stage, mv, report, key="esc"):
+    mv.keys(key)
+    code = stage.wait_exit(10)
+    report.expect(code == 0, "morvane ends when asked, with status 0", f"status {code}")
+
+
+def select_first(mv, report, count):
+    """Tab to the list, Home, Shift+Down for the rest: the first count
+    entries selected with the keyboard."""
+    mv.keys("tab", "home", *["shift+down"] * (count - 1))
+    mv.wait(lambda: mv.selected() == list(range(count)), f"entries 0 to {count - 1} selected", 5)
+
+
+def analyse(stage, report, begin, expected):
+    samples = stage.recorder.left(begin)
+    sequence = tones.find_sequence(samples, expected)
+    for line in sequence.summary_lines():
+        report.note(line)
+    return sequence
+
+
+def check_window(stage, report):
+    """The window opens titled Morvane 2.1 with the template's controls, texts
+    and styles, centred, the focus on Play, the Directory label showing the
+    current directory."""
+    write_tones(stage)
+    mv = Morvane(stage)
+    layout = mv.layout
+    report.expect_equal(layout["title"], TITLE, "the window's title")
+    style = layout["style"]
+    for flag, name in ((WS_POPUP, "WS_POPUP"), (WS_CAPTION, "WS_CAPTION"), (WS_SYSMENU, "WS_SYSMENU"),
+                       (DS_MODALFRAME, "DS_MODALFRAME"), (WS_VISIBLE, "WS_VISIBLE")):
+        report.expect(style & flag == flag, f"the window has {name}", f"style {style:#x}")
+    report.expect(layout["exstyle"] & WS_EX_APPWINDOW, "the window has WS_EX_APPWINDOW")
+    report.expect_equal(layout["owner"], 0, "the main window has no owner")
+    got = [(c["id"], c["class"], c["text"]) for c in layout["controls"]]
+    # The Directory label already shows the directory.
+    report.expect_equal(got[:-1], TEMPLATE[:-1], "the controls, their order, classes and texts")
+    report.expect_equal(got[-1][:2], TEMPLATE[-1][:2], "the Directory label comes last")
+    list_style = mv.controls[IDC_FILE_LIST]["style"]
+    for flag, name in ((LBS_NOTIFY, "LBS_NOTIFY"), (LBS_SORT, "LBS_SORT"), (LBS_EXTENDEDSEL, "LBS_EXTENDEDSEL"),
+                       (LBS_DISABLENOSCROLL, "LBS_DISABLENOSCROLL"), (WS_VSCROLL, "WS_VSCROLL"),
+                       (WS_TABSTOP, "WS_TABSTOP")):
+        report.expect(list_style & flag == flag, f"the list has {name}", f"style {list_style:#x}")
+    # The dialog manager draws a control's border sunken, as WS_EX_CLIENTEDGE.
+    list_ex = mv.controls[IDC_FILE_LIST]["exstyle"]
+    report.expect(list_style & WS_BORDER or list_ex & WS_EX_CLIENTEDGE, "the list has its border",
+                  f"style {list_style:#x}, extended {list_ex:#x}")
+    report.expect(all(c["visible"] for c in layout["controls"]), "every control is shown, Help included")
+    report.expect_equal(layout["focus"], IDC_PLAY, "the focus is on Play")
+    directory = mv.text(IDC_DIRECTORY)
+    report.expect_equal(directory.lower(), wine_path(stage, stage.waves).lower(), "the Directory label")
+    left, top, right, bottom = layout["frame"]
+    screen_w, screen_h = stage.x.root.get_geometry().width, stage.x.root.get_geometry().height
+    report.expect(abs((left + right) - screen_w) <= 2 and abs((top + bottom) - screen_h) <= 2,
+                  "the window is centred on the screen", f"frame {layout['frame']} on {screen_w}x{screen_h}")
+    client = layout["client"]
+    report.note(f"client area {client[2]} x {client[3]} pixels for 250 x 118 dialog units")
+    stage.screenshot(TITLE, "main-window-wine")
+    exit_program(stage, mv, report)
+
+
+def check_list_order(stage, report):
+    """A directory of wave files spelled in mixed case and subdirectories with
+    brackets, hyphens and digits lists its files first, then the rest, in
+    the order of the system's list box; the drives are there."""
+    for name in ("b.wav", "A.wav", "c.WAV"):
+        waves.write_wave(os.path.join(stage.waves, name), A)
+    for name in ("Zed", "lib", "lib32", "-x-", "ab", "a-b"):
+        os.makedirs(os.path.join(stage.waves, name))
+    with open(os.path.join(stage.waves, "notes.txt"), "w") as out:
+        out.write("not listed\n")
+    mv = Morvane(stage)
+    entries = mv.entries()
+    report.note("list: " + " | ".join(entries))
+    report.expect_equal(entries[:3], [" A.wav", " b.wav", " c.WAV"], "the wave files first, case ignored")
+    rest = [entry for entry in entries[3:] if not entry.startswith("[-") or entry == "[-x-]"]
+    report.expect_equal(sorted(rest), sorted(["[..]", "[Zed]", "[lib]", "[lib32]", "[-x-]", "[ab]", "[a-b]"]),
+                        "every subdirectory and the parent, nothing else")
+    drives = [entry for entry in entries if len(entry) == 5 and entry.startswith("[-") and entry.endswith("-]")
+              and entry != "[-x-]"]
+    report.expect("[-c-]" in drives and "[-z-]" in drives, "drives c and z are listed", f"drives {drives}")
+    report.expect_equal(mv.selected(), [], "nothing is selected after the listing")
+    # ALL selects exactly the wave files.
+    mv.click(IDC_ALL)
+    mv.wait(lambda: mv.selected() == [0, 1, 2], "ALL to select the three files", 5)
+    exit_program(stage, mv, report)
+
+
+def check_three_files(stage, report):
+    """Three files selected with the keyboard play one after another in list
+    order, each complete; each entry is deselected as it ends; the caption
+    and the Play File label follow the queue."""
+    write_tones(stage)
+    mv = Morvane(stage)
+    select_first(mv, report, 3)
+    begin = stage.recorder.frames()
+    mv.keys("enter")
+    seen = []
+    def watch():
+        state = (mv.caption(), mv.text(IDC_PLAY_FILE), tuple(mv.selected()))
+        if not seen or seen[-1] != state:
+            seen.append(state)
+        return len(seen) > 1 and state[0] == PLAY
+    mv.wait(watch, "the queue to end", 15)
+    for state in seen:
+        report.note(f"caption {state[0]!r}, label {state[1]!r}, selected {list(state[2])}")
+    # Each look reads the controls one by one, so a look may fall between two
+    # of them: the labels and the selections are compared each in its order.
+    def in_order(values):
+        return [value for index, value in enumerate(values) if index == 0 or values[index - 1] != value]
+    report.expect_equal(in_order([s[1] for s in seen]), [A.name, B.name, C.name, ""], "the Play File label follows the queue")
+    report.expect_equal(in_order([s[2] for s in seen]), [(0, 1, 2), (1, 2), (2,), ()],
+                        "each entry is deselected as its file ends")
+    report.expect_equal(in_order([s[0] for s in seen]), [STOP, PLAY], "the caption reads Stop(&S), then Play(&P)")
+    stage.recorder.wait_quiet(begin)
+    sequence = analyse(stage, report, begin, [A, B, C])
+    report.expect(len(sequence.found) == 3, "the three tones are heard in list order", sequence.failure)
+    for item in sequence.found:
+        report.expect(item.frames >= item.expected_frames - END_LOSS_S * SINK_RATE and
+                      item.frames <= item.expected_frames + SINK_RATE / 1000,
+                      f"{item.tone.name} is heard whole", item.describe())
+    for gap in sequence.gaps:
+        report.figure("silence between files", gap * 1000 / SINK_RATE, "ms")
+        report.expect(gap <= LONGEST_GAP_S * SINK_RATE, "the next file follows at once", f"{gap} frames")
+    exit_program(stage, mv, report)
+
+
+def check_stop(stage, report):
+    """Play pressed again while a file plays (the button reads Stop) stops
+    the sound; the caption returns to Play, the label shows the first
+    selected name and the stopped file's entry stays selected."""
+    write_tones(stage, [LONG, B])
+    mv = Morvane(stage)
+    select_first(mv, report, 2)
+    begin = stage.recorder.frames()
+    mv.keys("enter")
+    first = stage.recorder.wait_sound(begin, 5)
+    report.expect_equal(mv.caption(), STOP, "the caption while playing")
+    stage.recorder.wait_frames(first + int(0.2 * SINK_RATE), 10)
+    pressed = time.monotonic()
+    mv.click(IDC_PLAY)
+    mv.wait(lambda: mv.caption() == PLAY, "the caption Play(&P)", 5)
+    report.note(f"Stop pressed at frame {stage.recorder.frame_at(pressed) - begin}, "
+                f"caption back after {(time.monotonic() - pressed) * 1000:.0f} ms")
+    report.expect_equal(mv.text(IDC_PLAY_FILE), LONG.name, "the label shows the first selected name")
+    report.expect(0 in mv.selected(), "the stopped file's entry stays selected", f"selected {mv.selected()}")
+    expect_stopped(stage, report, begin, pressed)
+    exit_program(stage, mv, report)
+
+
+def expect_stopped(stage, report, begin, pressed):
+    """The long tone, stopped at the moment pressed: cut short, soon, and
+    nothing after it."""
+    stage.recorder.wait_past(pressed + STOP_WITHIN_S + 0.5)
+    sequence = analyse(stage, report, begin, [LONG, B])
+    report.require(sequence.found, "the long tone was heard", sequence.failure)
+    tone = sequence.found[0]
+    report.expect(tone.frames < LONG.frames - 0.5 * SINK_RATE, "the tone is cut short", tone.describe())
+    stopped = stage.recorder.time_of(begin + tone.end)
+    report.figure("stop time, gesture to the last sample at the sink", (stopped - pressed) * 1000, "ms")
+    report.expect(stopped - pressed <= STOP_WITHIN_S, "the sound stops within a second of the gesture")
+    report.expect(len(sequence.found) == 1, "nothing plays after it")
+
+
+def check_escape(stage, report):
+    """Esc while a file plays stops the sound and ends the program."""
+    write_tones(stage, [LONG, B])
+    mv = Morvane(stage)
+    select_first(mv, report, 2)
+    begin = stage.recorder.frames()
+    mv.keys("enter")
+    first = stage.recorder.wait_sound(begin, 5)
+    stage.recorder.wait_frames(first + int(0.2 * SINK_RATE), 10)
+    pressed = time.monotonic()
+    exit_program(stage, mv, report)
+    expect_stopped(stage, report, begin, pressed)
+
+
+def check_open_error(stage, report):
+    """A file that is not a wave file gives the open-error box, captioned with
+    the program's name, over a disabled main window; OK closes it and the
+    caption stays Play."""
+    with open(os.path.join(stage.waves, "broken.wav"), "wb") as out:
+        out.write(b"RIFF\x04\x00\x00\x00WAVEjunk" + b"\x00" * 64)
+    mv = Morvane(stage)
+    select_first(mv, report, 1)
+    mv.keys("enter")
+    box = mv.wait_window("morvane", 10)
+    report.expect(OPEN_ERROR in box["texts"], "the open error's text", f"texts {box['texts']}")
+    report.expect("OK" in box["texts"], "one OK button", f"texts {box['texts']}")
+    report.expect_equal(box["owner"], mv.hwnd, "the box is owned by the main window")
+    report.expect(not mv.describe()["enabled"], "the main window is disabled meanwhile")
+    mv.keys("enter", hwnd=box["hwnd"])
+    mv.wait(lambda: mv.window_titled("morvane") is None, "the box to close", 5)
+    report.expect(mv.describe()["enabled"], "the main window is enabled again")
+    report.expect_equal(mv.caption(), PLAY, "the caption stays Play(&P)")
+    exit_program(stage, mv, report)
+
+
+def check_about(stage, report):
+    """Alt+Space, Up (the last entry), Enter: the About box from the system
+    menu, with the version and the copyright line; Enter closes it."""
+    mv = Morvane(stage)
+    # Wine's system menu has an entry of its own with the same mnemonic, so
+    # the entry is reached from the bottom of the menu.
+    mv.keys("alt+space", "up", "enter")
+    about = mv.wait_window(ABOUT_TITLE, 10)
+    report.expect("Morvane Version 2.1" in about["texts"], "the version line", f"texts {about['texts']}")
+    report.expect(any(text.startswith("Copyright") for text in about["texts"]), "the copyright line")
+    report.expect_equal(about["owner"], mv.hwnd, "the About box is owned by the main window")
+    mv.keys("enter", hwnd=about["hwnd"])
+    mv.wait(lambda: mv.window_titled(ABOUT_TITLE) is None, "the About box to close", 5)
+    exit_program(stage, mv, report)
+
+
+def check_help(stage, report):
+    """F1 shows the help topic of the main window in a window of its own;
+    the help window goes with the program."""
+    mv = Morvane(stage)
+    mv.keys("f1")
+    help_window = mv.wait_window(HELP_TITLE, 10)
+    text = " ".join(help_window["texts"])
+    report.expect("Morvane" in text and "[..]" in text, "the topic's text is shown", text[:120])
+    report.expect("<" not in text, "as text, without its markup")
+    mv.keys("esc")
+    code = stage.wait_exit(10)
+    report.expect(code == 0, "morvane ends with its help window open", f"status {code}")
+
+
+def check_help_missing(stage, report):
+    """Without the help file beside the program, Help shows the failure box
+    and the window stays usable."""
+    os.remove(os.path.join(stage.program_dir, "morvane.HLP"))
+    write_tones(stage, [A])
+    mv = Morvane(stage)
+    mv.click(ID_HELP)
+    box = mv.wait_window("morvane", 10)
+    report.expect(HELP_FAILED in box["texts"], "the help failure's text", f"texts {box['texts']}")
+    mv.keys("enter", hwnd=box["hwnd"])
+    mv.wait(lambda: mv.window_titled("morvane") is None, "the box to close", 5)
+    mv.click(IDC_ALL)
+    mv.wait(lambda: mv.selected() == [0], "ALL still works", 5)
+    exit_program(stage, mv, report)
+
+
+CHECKS = {
+    "window": check_window,
+    "list_order": check_list_order,
+    "three_files": check_three_files,
+    "stop": check_stop,
+    "escape": check_escape,
+    "open_error": check_open_error,
+    "about": check_about,
+    "help": check_help,
+    "help_missing": check_help_missing,
+}

@@ -20,12 +20,20 @@ done
 apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -qq)
 as_root=()
 [[ $(id -u) -ne 0 ]] && command -v sudo >/dev/null && as_root=(sudo)
+# A package of the i386 architecture (wine32:i386) needs it enabled first.
+add_i386=()
+if [[ " ${missing[*]} " == *":i386 "* ]] &&
+  ! dpkg --print-foreign-architectures | grep -qx i386; then
+  add_i386=(dpkg --add-architecture i386)
+fi
 if [[ $(id -u) -eq 0 || ${#as_root[@]} -gt 0 ]]; then
   echo "Installing: ${missing[*]}"
+  { [[ ${#add_i386[@]} -eq 0 ]] || "${as_root[@]}" "${add_i386[@]}"; } &&
   "${as_root[@]}" "${apt[@]}" update &&
     "${as_root[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >/dev/null &&
     exit 0
 fi
 echo "Missing Debian packages: ${missing[*]}. As root, run:" >&2
+[[ ${#add_i386[@]} -eq 0 ]] || echo "  ${add_i386[*]}" >&2
 echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
 exit 1

@@ -5,7 +5,7 @@
 # second pass.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/setup.sh" run test
+"$top/tools/setup.sh" run test windows
 jobs=$(nproc)
 
 MORVANE_BUILD=$top/build "$top/tools/build.sh" -DMORVANE_TESTS=ON

@@ -299,6 +299,24 @@ def check_help_missing(stage, report):
     exit_program(stage, mv, report)
 
 
+def check_japanese_name(stage, report):
+    """A file with a Japanese name lists, plays and shows its name as it is."""
+    name = "ドレミ 音.wav"
+    waves.write_wave(os.path.join(stage.waves, name), A)
+    mv = Morvane(stage)
+    report.expect_equal(mv.entries()[0], " " + name, "the file's entry")
+    select_first(mv, report, 1)
+    begin = stage.recorder.frames()
+    mv.keys("enter")
+    mv.wait(lambda: mv.caption() == STOP, "the caption Stop(&S)", 5)
+    report.expect_equal(mv.text(IDC_PLAY_FILE), name, "the Play File label shows the name")
+    mv.wait(lambda: mv.caption() == PLAY, "the file to end", 10)
+    stage.recorder.wait_quiet(begin)
+    sequence = analyse(stage, report, begin, [A])
+    report.expect(len(sequence.found) == 1, "the file is heard", sequence.failure)
+    exit_program(stage, mv, report)
+
+
 CHECKS = {
     "window": check_window,
     "list_order": check_list_order,
@@ -309,4 +327,5 @@ CHECKS = {
     "about": check_about,
     "help": check_help,
     "help_missing": check_help_missing,
+    "japanese_name": check_japanese_name,
 }

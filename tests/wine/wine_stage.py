@@ -35,20 +35,26 @@ def missing_tools():
     return [tool for tool in NEEDED if shutil.which(tool) is None]
 
 
+def has_japanese_locale():
+    listed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    return any(name.lower().replace("-", "") == "ja_jp.utf8" for name in listed)
+
+
 def base_env(workdir, prefix):
     env = {
         "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
         "HOME": os.path.join(workdir, "home"),
         "XDG_RUNTIME_DIR": os.path.join(workdir, "runtime"),
         "LANG": "C.UTF-8",
-        # Wine takes its code page from the character type: Japanese, as the
-        # program's users have it.
-        "LC_CTYPE": "ja_JP.UTF-8",
         "WINEPREFIX": prefix,
         "WINEDEBUG": "-all",
         # No offer to install the .NET and HTML engines.
         "WINEDLLOVERRIDES": "mscoree,mshtml=d",
     }
+    # Wine takes its code page from the character type: Japanese, as the
+    # program's users have it, where the system has that locale.
+    if has_japanese_locale():
+        env["LC_CTYPE"] = "ja_JP.UTF-8"
     os.makedirs(env["HOME"], exist_ok=True)
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
     return env

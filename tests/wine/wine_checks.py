@@ -299,6 +299,54 @@ def check_help_missing(stage, report):
     exit_program(stage, mv, report)
 
 
+def check_selection(stage, report):
+    """Directory entries drop out of a selection made with the keyboard or the
+    mouse; Ctrl+click adds and removes one file; CLEAR deselects them all."""
+    write_tones(stage)
+    os.makedirs(os.path.join(stage.waves, "sub"))
+    mv = Morvane(stage)
+    select_first(mv, report, 3)
+    mv.keys("shift+down", "shift+down")
+    mv.wait(lambda: mv.list()["caret"] == 4, "the caret on entry 4", 5)
+    report.expect_equal(mv.selected(), [0, 1, 2], "Shift+Down into the directories leaves the files selected")
+    mv.click_entry(1)
+    mv.wait(lambda: mv.selected() == [1], "a click to select entry 1 alone", 5)
+    mv.click_entry(4, modifiers="shift")
+    mv.wait(lambda: mv.list()["caret"] == 4, "the caret on entry 4", 5)
+    report.expect_equal(mv.selected(), [1, 2], "Shift+click onto a directory selects the files of the range")
+    mv.click_entry(0, modifiers="ctrl")
+    mv.wait(lambda: mv.selected() == [0, 1, 2], "Ctrl+click to add entry 0", 5)
+    mv.click_entry(1, modifiers="ctrl")
+    mv.wait(lambda: mv.selected() == [0, 2], "Ctrl+click to take entry 1 out", 5)
+    mv.click(IDC_CLEAR)
+    mv.wait(lambda: mv.selected() == [], "CLEAR to deselect them all", 5)
+    exit_program(stage, mv, report)
+
+
+def check_browse(stage, report):
+    """A double-click on a directory lists it and shows its path; [..] leads
+    back; a double-click on a file changes nothing."""
+    write_tones(stage, [A])
+    sub = os.path.join(stage.waves, "sub")
+    os.makedirs(sub)
+    waves.write_wave(os.path.join(sub, B.name), B)
+    mv = Morvane(stage)
+    entries = mv.entries()
+    mv.click_entry(0, count=2)
+    time.sleep(0.3)  # nothing is to happen: give it the time it would take
+    report.expect_equal(mv.entries(), entries, "a double-click on a file leaves the list as it was")
+    report.expect_equal(mv.selected(), [0], "and the file selected")
+    mv.click_entry(entries.index("[sub]"), count=2)
+    mv.wait(lambda: mv.text(IDC_DIRECTORY).lower() == wine_path(stage, sub).lower(), "the Directory label of sub", 5)
+    report.expect_equal(mv.entries()[:2], [" " + B.name, "[..]"], "sub's file, then the way back")
+    report.expect_equal(mv.selected(), [], "nothing is selected in the new listing")
+    mv.click_entry(1, count=2)
+    mv.wait(lambda: mv.text(IDC_DIRECTORY).lower() == wine_path(stage, stage.waves).lower(),
+            "the Directory label of the first directory", 5)
+    report.expect_equal(mv.entries(), entries, "[..] lists the first directory again")
+    exit_program(stage, mv, report)
+
+
 def check_japanese_name(stage, report):
     """A file with a Japanese name lists, plays and shows its name as it is."""
     name = "ドレミ 音.wav"
@@ -328,4 +376,6 @@ CHECKS = {
     "help": check_help,
     "help_missing": check_help_missing,
     "japanese_name": check_japanese_name,
+    "selection": check_selection,
+    "browse": check_browse,
 }

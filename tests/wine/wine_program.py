@@ -77,6 +77,14 @@ class Morvane:
         self._click(list_hwnd, (left + right) // 2, (top + bottom) // 2, count, modifiers)
 
     def _click(self, hwnd, x, y, count, modifiers):
-        answer = self.driver.ask("click", hwnd, x, y, count, modifiers or "-")
-        if not answer["ok"]:
-            raise StageError(f"the click was not sent: {answer}")
+        if not modifiers:
+            answer = self.driver.ask("click", hwnd, x, y, count, "-")
+            if not answer["ok"]:
+                raise StageError(f"the click was not sent: {answer}")
+            return
+        # With modifiers, through the X server: a mouse event from SendInput
+        # under Wine does not carry the modifiers that SendInput holds down.
+        point = self.driver.ask("screen", hwnd, x, y)
+        names = {"shift": "Shift_L", "ctrl": "Control_L"}
+        self.stage.x.click(point["x"], point["y"], count=count,
+                           modifiers=[names[name] for name in modifiers.split("+")])

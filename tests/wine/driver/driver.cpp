@@ -10,6 +10,7 @@
 //                              MODS held ("shift", "ctrl+shift", "-" for none)
 //   itemrect HWND INDEX        a list entry's rectangle in its client area
 //   text HWND                  a window's text
+//   screen HWND X Y            client point X, Y in screen coordinates
 // Handles are decimal. Input goes through SendInput, as a user's would.
 #include <windows.h>
 
@@ -278,6 +279,12 @@ std::string Run(const std::string& line) {
     if (command == "keys") return Keys(window, args);
     if (command == "click") return Click(window, args);
     if (command == "text") return JsonObject().AddBool("ok", IsWindow(window) != 0).Add("text", Text(window)).Text();
+    if (command == "screen") {
+        POINT at{};
+        args >> at.x >> at.y;
+        const bool ok = ClientToScreen(window, &at) != 0;
+        return JsonObject().AddBool("ok", ok).Add("x", at.x).Add("y", at.y).Text();
+    }
     if (command == "itemrect") {
         int index = 0;
         args >> index;

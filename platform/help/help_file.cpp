@@ -1,5 +1,7 @@
 #include "platform/help/help_file.h"
 
+#include "platform/help/viewer_bounds.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -115,5 +117,8 @@ HelpFileOrFault ParseHelpFile(std::string_view text) {
         }
     }
     if (file.topics.empty()) return HelpFault::format;
+    for (const HelpTopic& topic : file.topics) {
+        if (!WithinViewerBounds(topic.html)) return HelpFault::format;
+    }
     return file;
 }

@@ -10,7 +10,8 @@
 // A line that begins with "@" is always a marker; a body line that must begin
 // with "@" is written with a leading space. Lines may end in LF or CRLF.
 // Anything else (invalid UTF-8, control characters, an unknown marker, a
-// duplicate context, a file without topics) makes the whole file malformed.
+// duplicate context, a file without topics, a topic past the viewer's bounds
+// of viewer_bounds.h) makes the whole file malformed.
 //
 // Plain C++, no toolkit: reading and parsing run on the caller's thread,
 // throw nothing and block only on the read of the file itself.

@@ -1,0 +1,95 @@
+#include "platform/help/viewer_bounds.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The lead byte of a kana, a CJK ideograph or a full-width form (U+3000 to
+// U+9FFF, U+F000 to U+FFFF): a line may break before any of them, so they
+// end a word as a blank does. Japanese text has no blanks at all.
+bool BeginsBreakableCharacter(char c) {
+    const auto lead = static_cast<unsigned char>(c);
+    return (lead >= 0xE3 && lead <= 0xE9) || lead == 0xEF;
+}
+
+// Elements that never hold others, and those whose end tag may be left out
+// (the next one of their kind closes them): neither nests.
+bool Nests(std::string_view name) {
+    static constexpr std::string_view flat[] = {
+        "area", "base", "br", "col", "colgroup", "dd", "dt", "embed", "hr", "img", "input", "li", "link",
+        "meta", "option", "p", "param", "source", "tbody", "td", "tfoot", "th", "thead", "tr", "track", "wbr"};
+    return std::find(std::begin(flat), std::end(flat), name) == std::end(flat);
+}
+
+// Inline elements run on in the line; every other one begins a new block
+// or cell, where the word being laid out ends.
+bool Inline(std::string_view name) {
+    static constexpr std::string_view inline_elements[] = {
+        "a", "abbr", "b", "big", "cite", "code", "em", "font", "i", "kbd", "nobr", "q", "s", "samp",
+        "small", "span", "strike", "strong", "sub", "sup", "tt", "u", "var"};
+    return std::find(std::begin(inline_elements), std::end(inline_elements), name) != std::end(inline_elements);
+}
+
+struct Tag {
+    std::string name;  // lower case
+    bool closing = false;
+    bool self_closing = false;
+    std::size_t end = 0;  // just past the ">"
+};
+
+// The tag at html[at] == '<'; an empty name for a comment, a declaration or
+// a "<" that begins no tag.
+Tag ReadTag(std::string_view html, std::size_t at) {
+    Tag tag;
+    if (html.substr(at, 4) == "<!--") {
+        const std::size_t close = html.find("-->", at + 4);
+        tag.end = close == std::string_view::npos ? html.size() : close + 3;
+        return tag;
+    }
+    std::size_t i = at + 1;
+    if (i < html.size() && html[i] == '/') {
+        tag.closing = true;
+        ++i;
+    }
+    while (i < html.size() && std::isalnum(static_cast<unsigned char>(html[i]))) {
+        tag.name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(html[i]))));
+        ++i;
+    }
+    const std::size_t close = html.find('>', i);
+    tag.end = close == std::string_view::npos ? html.size() : close + 1;
+    tag.self_closing = close != std::string_view::npos && close > at && html[close - 1] == '/';
+    return tag;
+}
+
+}  // namespace
+
+bool WithinViewerBounds(std::string_view html) {
+    std::size_t depth = 0, tables = 0, cells = 0, word = 0;
+    std::size_t i = 0;
+    while (i < html.size()) {
+        if (html[i] != '<') {
+            word = IsBlank(html[i]) || BeginsBreakableCharacter(html[i]) ? 0 : word + 1;
+            if (word > max_help_word_bytes) return false;
+            ++i;
+            continue;
+        }
+        const Tag tag = ReadTag(html, i);
+        i = tag.end;
+        if (tag.name.empty()) continue;
+        if (!Inline(tag.name)) word = 0;
+        if (tag.closing) {
+            if (Nests(tag.name) && depth > 0) --depth;
+            if (tag.name == "table" && tables > 0) --tables;
+            continue;
+        }
+        if (tag.name == "td" || tag.name == "th") ++cells;
+        if (tag.name == "table") ++tables;
+        if (Nests(tag.name) && !tag.self_closing) ++depth;
+        if (depth > max_help_nesting || tables > max_help_table_nesting || cells > max_help_cells) return false;
+    }
+    return true;
+}

@@ -16,9 +16,10 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/res/icons/morvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/morvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-configure_file(${CMAKE_SOURCE_DIR}/docs/morvane.1.in ${CMAKE_BINARY_DIR}/morvane.1 @ONLY)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/morvane.1.gz
-  COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/morvane.1 > ${CMAKE_BINARY_DIR}/morvane.1.gz
-  DEPENDS ${CMAKE_BINARY_DIR}/morvane.1 VERBATIM)
-add_custom_target(morvane_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/morvane.1.gz)
-install(FILES ${CMAKE_BINARY_DIR}/morvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(CODE "
+  set(MORVANE_SOURCE_DIR [[${CMAKE_SOURCE_DIR}]])
+  set(MORVANE_BINARY_DIR [[${CMAKE_BINARY_DIR}]])
+  set(MORVANE_PROGRAM_DIR [[${MORVANE_PROGRAM_DIR}]])
+  set(MORVANE_DATA_DIR [[${MORVANE_DATA_DIR}]])
+  set(MORVANE_MAN_DIR [[${CMAKE_INSTALL_MANDIR}]])
+  include([[${CMAKE_SOURCE_DIR}/cmake/manual_page.cmake]])")

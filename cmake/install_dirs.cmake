@@ -17,23 +17,14 @@ set(MORVANE_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/morvane CACHE STRING
 set(MORVANE_DATA_DIR ${CMAKE_INSTALL_DATADIR}/morvane CACHE STRING
   "Folder of the architecture-independent data, the help file among it, relative to the prefix")
 
-foreach(dir PROGRAM DATA)
-  if(IS_ABSOLUTE "${MORVANE_${dir}_DIR}")
-    set(MORVANE_FULL_${dir}_DIR ${MORVANE_${dir}_DIR})
-  else()
-    set(MORVANE_FULL_${dir}_DIR ${CMAKE_INSTALL_PREFIX}/${MORVANE_${dir}_DIR})
-  endif()
-endforeach()
+cmake_path(ABSOLUTE_PATH MORVANE_PROGRAM_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE MORVANE_FULL_PROGRAM_DIR)
+cmake_path(ABSOLUTE_PATH MORVANE_DATA_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE MORVANE_FULL_DATA_DIR)
 
 # morvane_install_link(FOLDER NAME TARGET DESTINATION): a link at
 # DESTINATION/NAME (relative to the prefix, or absolute) to the full path
 # TARGET, made in the build folder's FOLDER.
 function(morvane_install_link folder name target destination)
-  if(IS_ABSOLUTE "${destination}")
-    set(full ${destination})
-  else()
-    set(full ${CMAKE_INSTALL_PREFIX}/${destination})
-  endif()
+  cmake_path(ABSOLUTE_PATH destination BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX} OUTPUT_VARIABLE full)
   file(RELATIVE_PATH relative ${full} ${target})
   set(link ${CMAKE_BINARY_DIR}/install-links/${folder}/${name})
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-links/${folder})

@@ -1,0 +1,16 @@
+# Run when the files are installed: writes the manual page with the paths
+# it names as installed, which are known only then (a package installs to
+# /usr whatever prefix the build folder was configured with), and installs
+# it compressed. Given MORVANE_SOURCE_DIR, MORVANE_BINARY_DIR,
+# MORVANE_PROGRAM_DIR, MORVANE_DATA_DIR and MORVANE_MAN_DIR.
+foreach(dir PROGRAM DATA MAN)
+  cmake_path(ABSOLUTE_PATH MORVANE_${dir}_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
+    OUTPUT_VARIABLE MORVANE_FULL_${dir}_DIR)
+endforeach()
+set(page ${MORVANE_BINARY_DIR}/manual/morvane.1)
+configure_file(${MORVANE_SOURCE_DIR}/docs/morvane.1.in ${page} @ONLY)
+execute_process(COMMAND gzip -9nf ${page} RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "gzip could not compress ${page}")
+endif()
+file(INSTALL ${page}.gz DESTINATION ${MORVANE_FULL_MAN_DIR}/man1)

@@ -53,7 +53,7 @@ grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo lacks a 
 manual=$prefix/share/man/man1/morvane.1.gz
 warnings=$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
 [[ -z "$warnings" ]] || fail "man warns about the manual page: $warnings"
-MANWIDTH=80 man -l "$manual" 2>/dev/null | grep -q "libexec/morvane/morvane.HLP" || fail "the manual page does not say where the help is"
+MANWIDTH=80 man -l "$manual" 2>/dev/null | grep -qF "$program/morvane.HLP" || fail "the manual page does not name the installed help file"
 
 # The links follow the directories the build was configured with, at any depth.
 configured=$scratch/configured

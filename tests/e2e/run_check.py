@@ -2,7 +2,7 @@
 """Runs one end-to-end check by name on a stage of its own:
 
     run_check.py --program build/morvane --base-units build/.../e2e_base_units \
-        [--pictures DIR] CHECK
+        [--pictures DIR] [--server pulseaudio|pipewire] CHECK
 
 Exit status: 0 passed, 1 failed, 77 skipped (a tool the stage needs is not
 installed)."""
@@ -25,8 +25,13 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--base-units", required=True)
     parser.add_argument("--pictures", default=None)
+    parser.add_argument("--server", choices=("pulseaudio", "pipewire"), default="pulseaudio",
+                        help="the sound server the stage brings up")
     parser.add_argument("check")
     options = parser.parse_args()
+    # Read by the harness when it is imported: the server and its rate hold
+    # for the whole run.
+    os.environ["MORVANE_E2E_SERVER"] = options.server
     options.program = os.path.abspath(options.program)
     options.base_units = os.path.abspath(options.base_units)
 
@@ -65,7 +70,7 @@ def main():
                         print(f"  morvane's output:\n{tail}")
             if report.failures and options.pictures and stage.recorder is not None:
                 os.makedirs(options.pictures, exist_ok=True)
-                path = os.path.join(options.pictures, f"{options.check}-recording.wav")
+                path = os.path.join(options.pictures, f"{options.check}-{options.server}-recording.wav")
                 stage.recorder.save(path)
                 print(f"  the sink's output is kept in {path} (frame 0 is the recorder's first)")
     except StageError as failure:

@@ -1,16 +1,26 @@
-"""The sound server and the recorder on its output.
+"""The sound server and the recorders on its sinks.
 
-PulseAudio runs as the current user with folders of its own and no default
-script: one null sink at the rate of the main test files (so they reach it
-unresampled), loaded with norewinds=1 so that the first milliseconds of a
-stream are not rewritten away from the monitor, and the native protocol on a
-private socket. A recorder asking for 5 ms of latency runs on the sink's
-monitor from the start; without such a stream the null sink renders up to
-two seconds ahead of the clock.
+The stage brings up one of two servers, named for the whole process by
+MORVANE_E2E_SERVER (the sink's rate, which every figure is counted in,
+follows from it):
 
-The recording is kept whole, with the arrival time of every chunk, so a
-sample's index maps to the moment it left the sink (within the recorder's
-latency)."""
+- "pulseaudio" (the default): PulseAudio as the current user with folders
+  of its own and no default script: one null sink at the rate of the main
+  test files (so they reach it unresampled), loaded with norewinds=1 so that
+  the first milliseconds of a stream are not rewritten away from the
+  monitor, and the native protocol on a private socket. A recorder asking
+  for 5 ms of latency runs on the sink's monitor from the start; without
+  such a stream the null sink renders up to two seconds ahead of the clock.
+- "pipewire": PipeWire with WirePlumber and its PulseAudio-compatible
+  server, as a desktop runs them, in the stage's private runtime folder and
+  on its session bus, with no hardware looked for. Its graph runs at 48 kHz
+  as it does by default, so the files at 44.1 kHz are resampled by the
+  server; its null sink renders at the pace of the clock.
+
+Either way the program and the recorders reach the server through the
+PulseAudio protocol on a private socket. The recording is kept whole, with
+the arrival time of every chunk, so a sample's index maps to the moment it
+left the sink (within the recorder's latency)."""
 
 import array
 import bisect
@@ -21,22 +31,50 @@ import time
 
 from .procs import StageError, wait_until
 
-SINK_RATE = 44100
+SERVERS = {"pulseaudio": 44100, "pipewire": 48000}  # name: its sink's rate
+SERVER = os.environ.get("MORVANE_E2E_SERVER") or "pulseaudio"
+if SERVER not in SERVERS:
+    raise ValueError(f"MORVANE_E2E_SERVER={SERVER!r}: the stage knows {', '.join(SERVERS)}")
+SINK_RATE = SERVERS[SERVER]
+SINK = "stage"
 CHANNELS = 2
 FRAME_BYTES = 4 * CHANNELS  # float32 samples
 
 
+def start_server(procs, workdir, env):
+    """Starts the server SERVER names; returns (client env, its PulseAudio socket)."""
+    if SERVER == "pipewire":
+        return start_pipewire(procs, workdir, env)
+    _, socket_path, client_env = start_pulseaudio(procs, workdir, env)
+    return client_env, socket_path
+
+
+def pactl(client_env, *args, check=True):
+    result = subprocess.run(["pactl", *args], env=client_env, capture_output=True, text=True, timeout=20)
+    if check and result.returncode != 0:
+        raise StageError(f"pactl {' '.join(args)} failed: {result.stderr.strip()}")
+    return result
+
+
+def _wait_answers(process, socket_path, client_env, what):
+    def answers():
+        if not process.running():
+            raise StageError(f"{what} ended at start:\n" + process.log_tail())
+        return os.path.exists(socket_path) and pactl(client_env, "info", check=False).returncode == 0
+    wait_until(answers, 20, f"{what} to answer", poll_s=0.05)
+
+
 def start_pulseaudio(procs, workdir, env):
-    """Starts the sound server; returns (process, socket path, env for its clients)."""
+    """Starts PulseAudio; returns (process, socket path, env for its clients)."""
     socket_path = os.path.join(workdir, "pulse", "native")
     os.makedirs(os.path.dirname(socket_path), exist_ok=True)
     script = os.path.join(workdir, "pulse", "stage.pa")
     with open(script, "w") as out:
         out.write(
-            f"load-module module-null-sink sink_name=stage rate={SINK_RATE} channels={CHANNELS} "
+            f"load-module module-null-sink sink_name={SINK} rate={SINK_RATE} channels={CHANNELS} "
             f"format=float32le norewinds=1 sink_properties=device.description=Stage\n"
-            "set-default-sink stage\n"
-            "set-default-source stage.monitor\n"
+            f"set-default-sink {SINK}\n"
+            f"set-default-source {SINK}.monitor\n"
             f"load-module module-native-protocol-unix socket={socket_path} auth-anonymous=1\n")
     server_env = dict(env)
     server_env["PULSE_RUNTIME_PATH"] = os.path.join(workdir, "pulse", "runtime")
@@ -47,31 +85,86 @@ def start_pulseaudio(procs, workdir, env):
         env=server_env, log_path=os.path.join(workdir, "pulseaudio.log"))
     client_env = dict(env)
     client_env["PULSE_SERVER"] = "unix:" + socket_path
-
-    def answers():
-        if not process.running():
-            raise StageError("pulseaudio ended at start:\n" + process.log_tail())
-        if not os.path.exists(socket_path):
-            return False
-        result = subprocess.run(["pactl", "info"], env=client_env, capture_output=True)
-        return result.returncode == 0
-    wait_until(answers, 20, "the sound server to answer", poll_s=0.05)
+    _wait_answers(process, socket_path, client_env, "pulseaudio")
     return process, socket_path, client_env
 
 
-class Recorder:
-    """parec on the sink's monitor, read on a thread of its own."""
+# WirePlumber looks for sound cards, cameras and Bluetooth devices by default;
+# the stage has its null sinks only.
+WIREPLUMBER_CONFIG = {
+    "main.lua.d/51-stage.lua":
+        "alsa_monitor.enabled = false\nv4l2_monitor.enabled = false\nlibcamera_monitor.enabled = false\n",
+    "bluetooth.lua.d/51-stage.lua": "bluez_monitor.enabled = false\n",
+}
 
-    def __init__(self, procs, workdir, client_env):
+
+def start_pipewire(procs, workdir, env):
+    """Starts PipeWire, WirePlumber and pipewire-pulse with the stage's
+    folders (env must hold them and the session bus); returns (env for
+    clients, the PulseAudio socket)."""
+    runtime = env["XDG_RUNTIME_DIR"]
+    server_env = {key: value for key, value in env.items() if key != "DISPLAY"}
+    for name, text in WIREPLUMBER_CONFIG.items():
+        path = os.path.join(env["XDG_CONFIG_HOME"], "wireplumber", name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as out:
+            out.write(text)
+    core = procs.start("pipewire", ["pipewire"], env=server_env, log_path=os.path.join(workdir, "pipewire.log"))
+    core_socket = os.path.join(runtime, "pipewire-0")
+
+    def core_up():
+        if not core.running():
+            raise StageError("pipewire ended at start:\n" + core.log_tail())
+        return os.path.exists(core_socket)
+    wait_until(core_up, 20, "pipewire's socket", poll_s=0.02)
+    procs.start("wireplumber", ["wireplumber"], env=server_env, log_path=os.path.join(workdir, "wireplumber.log"))
+    pulse = procs.start("pipewire-pulse", ["pipewire-pulse"], env=server_env,
+                        log_path=os.path.join(workdir, "pipewire-pulse.log"))
+    socket_path = os.path.join(runtime, "pulse", "native")
+    client_env = dict(env)
+    client_env["PULSE_SERVER"] = "unix:" + socket_path
+    _wait_answers(pulse, socket_path, client_env, "pipewire-pulse")
+    add_sink(client_env, SINK, "Stage")
+    set_default_sink(client_env, SINK)
+    return client_env, socket_path
+
+
+def add_sink(client_env, name, description):
+    """Another null sink on the running server, at the sink's rate."""
+    pactl(client_env, "load-module", "module-null-sink", f"sink_name={name}", f"rate={SINK_RATE}",
+          f"channels={CHANNELS}", "format=float32le", f"sink_properties=device.description={description}",
+          *(["norewinds=1"] if SERVER == "pulseaudio" else []))
+    wait_until(lambda: name in pactl(client_env, "list", "short", "sinks").stdout.split(), 20,
+               f"the sink {name}", poll_s=0.02)
+
+
+def set_default_sink(client_env, name):
+    """Makes name the default sink and waits until the server says it is
+    (PipeWire's session manager takes it up a moment later); returns the
+    moment of the request."""
+    asked = time.monotonic()
+    pactl(client_env, "set-default-sink", name)
+    wait_until(lambda: pactl(client_env, "get-default-sink").stdout.strip() == name, 20,
+               f"{name} to become the default sink", poll_s=0.02)
+    return asked
+
+
+class Recorder:
+    """parec on a sink's monitor, read on a thread of its own. On PipeWire
+    a recorder follows the default sink when it changes, whichever sink it
+    asked for."""
+
+    def __init__(self, procs, workdir, client_env, sink=SINK):
+        self.sink = sink
         self.data = bytearray()
         self.arrivals = []  # (monotonic seconds, frames received so far)
         self.lock = threading.Lock()
         self.process = procs.start(
-            "parec",
-            ["parec", "--device=stage.monitor", "--format=float32le", f"--rate={SINK_RATE}",
+            f"parec {sink}",
+            ["parec", f"--device={sink}.monitor", "--format=float32le", f"--rate={SINK_RATE}",
              f"--channels={CHANNELS}", "--latency-msec=5", "--raw",
-             "--stream-name=stage recorder", "--client-name=stage"],
-            env=client_env, log_path=os.path.join(workdir, "parec.log"), stdout=subprocess.PIPE)
+             f"--stream-name={sink} recorder", "--client-name=stage"],
+            env=client_env, log_path=os.path.join(workdir, f"parec-{sink}.log"), stdout=subprocess.PIPE)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
         wait_until(lambda: self.frames() > SINK_RATE // 20, 20, "the recorder's first 50 ms of sound",

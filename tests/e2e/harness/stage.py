@@ -13,11 +13,12 @@ import time
 from . import a11y, display, sound, waves
 from .procs import ProcessSet, StageError, wait_until
 
-NEEDED = ["Xvfb", "pulseaudio", "parec", "pactl", "dbus-daemon"]
+NEEDED = ["Xvfb", "parec", "pactl", "dbus-daemon"]
+SERVER_TOOLS = {"pulseaudio": ["pulseaudio"], "pipewire": ["pipewire", "wireplumber", "pipewire-pulse"]}
 
 
 def missing_tools():
-    missing = [tool for tool in NEEDED if shutil.which(tool) is None]
+    missing = [tool for tool in NEEDED + SERVER_TOOLS[sound.SERVER] if shutil.which(tool) is None]
     for path in (a11y.LAUNCHER, a11y.REGISTRY):
         if not os.path.exists(path):
             missing.append(path)
@@ -71,14 +72,14 @@ class Stage:
         began = time.monotonic()
         _, self.display = display.start_xvfb(self.procs, self.workdir, self.env)
         self.env["DISPLAY"] = self.display
-        _, _, self.env = sound.start_pulseaudio(self.procs, self.workdir, self.env)
-        self.recorder = sound.Recorder(self.procs, self.workdir, self.env)
         session, bus = a11y.start_buses(self.procs, self.workdir, self.env)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = session
+        self.env, _ = sound.start_server(self.procs, self.workdir, self.env)
+        self.recorder = sound.Recorder(self.procs, self.workdir, self.env)
         self.reader = a11y.Reader(session, bus)
         self.x = display.XClient(self.display)
         self.tree = waves.make_tree(os.path.join(self.workdir, "waves"))
-        print(f"stage: display {self.display}, sink at {sound.SINK_RATE} Hz, up in "
+        print(f"stage: display {self.display}, {sound.SERVER} with its sink at {sound.SINK_RATE} Hz, up in "
               f"{time.monotonic() - began:.2f} s, files in {self.tree}")
 
     def close(self):
@@ -95,10 +96,21 @@ class Stage:
         env.update({
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "SDL_AUDIODRIVER": "pulseaudio",
         })
+        # The program picks its sound backend itself, as it does for a user;
+        # one named in the caller's SDL_AUDIODRIVER is passed on to try it.
+        if os.environ.get("SDL_AUDIODRIVER"):
+            env["SDL_AUDIODRIVER"] = os.environ["SDL_AUDIODRIVER"]
         env.pop("AT_SPI_BUS_ADDRESS", None)
         return env
+
+    def add_sink(self, name, description):
+        """A second null sink, idle, with a recorder of its own on its monitor."""
+        sound.add_sink(self.env, name, description)
+        return sound.Recorder(self.procs, self.workdir, self.env, sink=name)
+
+    def set_default_sink(self, name):
+        return sound.set_default_sink(self.env, name)
 
     def start_program(self, argv, cwd, name="program"):
         process = self.procs.start(name, argv, env=self.program_env(), cwd=cwd,

@@ -137,8 +137,14 @@ def expected_frames(tone):
     return tone.frames * SINK_RATE / tone.rate
 
 
+# The program's output runs at the rate of the first file it plays, which
+# is 44.1 kHz in every queue played here. A tone reaches the sink sample for
+# sample only when its file, that output and the sink share one rate.
+OUTPUT_RATE = 44100
+
+
 def is_resampled(tone):
-    return tone.rate != SINK_RATE
+    return tone.rate != SINK_RATE or OUTPUT_RATE != SINK_RATE
 
 
 def find_tone(samples, tone, rough):

@@ -41,7 +41,10 @@ CASES = [
      dict(found=2, complete=[True, True], gaps=[0])),
     ("30 frames between", silence(500) + render(A) + silence(30) + render(B) + silence(2000), [A, B],
      dict(found=2, complete=[True, True], gaps=[30])),
+    # A frame short is heard only where nothing resamples the tone.
     ("one frame short", silence(500) + render(A, last=-1) + silence(2000), [A],
+     dict(found=1, complete=[tones.is_resampled(A)])),
+    ("two milliseconds short", silence(500) + render(A, last=-2 * SINK_RATE // 1000) + silence(2000), [A],
      dict(found=1, complete=[False])),
     ("cut in the middle", silence(500) + render(A) + render(B, last=9000) + silence(2000), [A, B],
      dict(found=2, complete=[True, False])),

@@ -703,6 +703,52 @@ def check_hostile_files(stage, options, report):
     report.expect_equal(code, 0, "Esc ends the program while the 1 Hz file plays")
 
 
+def check_sink_change(stage, options, report):
+    """The default sink changes to another, idle one while the first of two
+    files plays: the rest of it, and the second file whole, are heard there."""
+    other = stage.add_sink("other", "Other")
+    mv = start(stage, options, report)
+    select_range(mv, report, A, 2)
+    look = mv.watcher()
+    begin = stage.recorder.frames()
+    mv.key("Return")
+    first = stage.recorder.wait_sound(begin, 5)
+    # 200 ms into the first tone, by the sink's own clock.
+    stage.recorder.wait_frames(first + int(0.2 * SINK_RATE), 10)
+    asked = stage.set_default_sink("other")
+    report.figure("the server took the new default sink after", (time.monotonic() - asked) * 1000, "ms")
+    states = watch_queue(mv, report, look, 10)
+    expect_queue_states(report, states, [A, B])
+    # The recorder on the old sink may follow the default (PipeWire's do):
+    # what is heard after the change is taken from the new sink's own.
+    since = max(0, other.frame_at(asked))
+    try:
+        other.wait_sound(since, 2)
+        other.wait_quiet(since)
+    except StageError:
+        pass
+    samples = other.left(since)
+    report.note(f"on the new sink, frames below count from frame {since} of its recording, the moment of the change")
+    sequence = tones.find_sequence(samples, [A, B])
+    for line in sequence.summary_lines():
+        report.note(line)
+    report.require(sequence.found, "the first file goes on playing on the new sink", sequence.failure)
+    rest = sequence.found[0]
+    heard_before = asked - stage.recorder.time_of(first)
+    report.figure("silence on the new sink after the change", ms(rest.start), "ms")
+    report.figure("first file heard on the new sink", ms(rest.end - rest.start), "ms")
+    lost = A.seconds * 1000 - heard_before * 1000 - ms(rest.end - rest.start)
+    report.figure("first file lost (+) or heard twice (-) at the change", lost, "ms")
+    report.expect(len(sequence.found) == 2, "the second file follows it there", sequence.failure)
+    if len(sequence.found) == 2:
+        report.expect(sequence.found[1].complete(), "the second file is complete on the new sink",
+                      sequence.found[1].describe())
+        expect_gaps(report, sequence)
+    expect_silence_after(stage, report, samples, sequence.found[-1], "after the queue on the new sink")
+    _, code = mv.exit_and_wait()
+    report.note(f"morvane exited with code {code}")
+
+
 CHECKS = {
     "window": check_window,
     "three_files": check_three_files,
@@ -714,4 +760,5 @@ CHECKS = {
     "quit_signals": check_quit_signals,
     "hostile_files": check_hostile_files,
     "bursts": check_bursts,
+    "sink_change": check_sink_change,
 }

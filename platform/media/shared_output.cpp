@@ -1,5 +1,7 @@
 #include "platform/media/shared_output.h"
 
+#include "platform/media/audio_driver.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -89,7 +91,7 @@ std::size_t SharedOutput::handover_frames() const {
 Status SharedOutput::OpenDevice(FrameFormat file_format) {
     // SIGINT and SIGTERM are the program's to handle: SDL's own handlers would swallow them.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{ErrorKind::NoOutput};
+    if (!StartAudio()) return Error{ErrorKind::NoOutput};
     SDL_AudioSpec want{};
     want.freq = std::max(file_format.rate, min_output_rate);
     want.format = AUDIO_F32SYS;

@@ -715,6 +715,15 @@ def check_sink_change(stage, options, report):
     first = stage.recorder.wait_sound(begin, 5)
     # 200 ms into the first tone, by the sink's own clock.
     stage.recorder.wait_frames(first + int(0.2 * SINK_RATE), 10)
+    streams = stage.playing_streams()
+    # A stream that came through the PulseAudio protocol says so (on
+    # PipeWire with client.api); SDL's PipeWire backend's says nothing.
+    report.note("streams playing: " + ", ".join(
+        f"{stream.get('application.name')!r} through "
+        + ("PulseAudio's protocol" if "native-protocol.peer" in stream or "client.api" in stream else "PipeWire's own")
+        for stream in streams))
+    report.expect_equal([stream.get("application.name") for stream in streams], ["Morvane"],
+                        "the server lists one stream, under the program's name")
     asked = stage.set_default_sink("other")
     report.figure("the server took the new default sink after", (time.monotonic() - asked) * 1000, "ms")
     states = watch_queue(mv, report, look, 10)

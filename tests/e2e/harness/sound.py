@@ -149,6 +149,19 @@ def set_default_sink(client_env, name):
     return asked
 
 
+def playing_streams(client_env):
+    """The properties of each stream playing to a sink, as the server lists
+    them (and a mixer shows them): [{'application.name': ..., ...}]."""
+    streams = []
+    for line in pactl(client_env, "list", "sink-inputs").stdout.splitlines():
+        if line.startswith("Sink Input #"):
+            streams.append({})
+        elif streams and line.startswith("\t\t") and " = " in line:
+            key, value = line.strip().split(" = ", 1)
+            streams[-1][key] = value.strip('"')
+    return streams
+
+
 class Recorder:
     """parec on a sink's monitor, read on a thread of its own. On PipeWire
     a recorder follows the default sink when it changes, whichever sink it

@@ -112,6 +112,9 @@ class Stage:
     def set_default_sink(self, name):
         return sound.set_default_sink(self.env, name)
 
+    def playing_streams(self):
+        return sound.playing_streams(self.env)
+
     def start_program(self, argv, cwd, name="program"):
         process = self.procs.start(name, argv, env=self.program_env(), cwd=cwd,
                                    log_path=os.path.join(self.workdir, f"{name}.log"))

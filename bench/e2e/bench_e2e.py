@@ -1,23 +1,28 @@
 #!/usr/bin/python3
-"""The end-to-end figures of morvane beside those of paplay and aplay, on the
-same five tone files through the same sound server:
+"""The end-to-end figures of morvane beside those of other players, on the
+same five tone files through the same sound server, on each server:
 
-    bench_e2e.py --program build/morvane [--runs 3]
+    bench_e2e.py --program build/morvane [--runs 3] [--servers pulseaudio,pipewire]
 
 For each player: the start latency (from the key press, or from starting the
 player, to the first sample at the sink), the silence between consecutive
-files, whether each file arrived whole, and the stop time (from Esc, or from
-interrupting the player, in the middle of the second file to the last sample
-at the sink), and the breaks inside files where the output ran dry. paplay
-and aplay play the files one after another in a loop, one process per file,
-as a shell script would; aplay goes through the ALSA plugin of the sound
-server. Medians over the runs, with the range. A moment at the sink is
-known to a few milliseconds (the null sink renders a little ahead of the
-clock), so a stop time near zero, even below it, means at once.
+files, how long each file lasted at the sink against its own length, and
+the stop time (from Esc, or from interrupting the player, in the middle of
+the second file to the last sample at the sink), and the breaks inside
+files where the output ran dry. The other players play the files one after
+another in a loop, one process per file, as a shell script would: paplay
+on both servers, aplay through the ALSA plugin of PulseAudio, and pw-play,
+PipeWire's own player, on PipeWire. Medians over the runs, with the range.
+A moment at the sink is known to a few milliseconds (the null sink renders
+a little ahead of the clock), so a stop time near zero, even below it,
+means at once.
 
-The stage is the one of the end-to-end checks (tests/e2e): Xvfb, PulseAudio
-with a null sink at 44.1 kHz and a 5 ms recorder on its monitor, an
-accessibility bus to find the program's buttons."""
+The stage is the one of the end-to-end checks (tests/e2e): Xvfb, the sound
+server with a null sink and a 5 ms recorder on its monitor, an
+accessibility bus to find the program's buttons. PulseAudio's sink runs at
+44.1 kHz, PipeWire's at 48 kHz as it does by default. The harness counts
+in the sink's rate for the whole process, so each server is measured in a
+process of its own (this script, started again with MORVANE_E2E_SERVER)."""
 
 import argparse
 import os
@@ -32,7 +37,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 
 from harness import stage as stage_module  # noqa: E402
-from harness import tones, waves  # noqa: E402
+from harness import sound, tones, waves  # noqa: E402
 from harness.procs import StageError  # noqa: E402
 from harness.program import Morvane  # noqa: E402
 from harness.sound import SINK_RATE  # noqa: E402
@@ -72,6 +77,8 @@ def measure_queue(stage, figures, begin, started, label):
     for index, gap in enumerate(sequence.gaps):
         figures.add(f"gap{index}", gap / MS)
     figures.add("breaks", sum(len(found.dropouts) for found in sequence.found))
+    for index, found in enumerate(sequence.found):
+        figures.add(f"length{index}", found.error_frames / MS)
     whole = sum(1 for found in sequence.found if found.complete())
     figures.add("whole", f"{whole}/{len(QUEUE)}")
     short = [f"{found.tone.name[:1]}{found.error_frames:+.0f}" for found in sequence.found if not found.complete()]
@@ -120,10 +127,13 @@ def run_morvane(stage, program, figures):
             stage.procs.stop(mv.process)
 
 
+PLAYERS = {"pulseaudio": ["morvane", "paplay", "aplay"], "pipewire": ["morvane", "paplay", "pw-play"]}
+
+
 def player_command(player, path):
-    if player == "paplay":
-        return ["paplay", path]
-    return ["aplay", "-q", "-D", "pulse", path]
+    if player == "aplay":
+        return ["aplay", "-q", "-D", "pulse", path]
+    return [player, path]
 
 
 def run_player(stage, player, figures):
@@ -147,24 +157,19 @@ def run_player(stage, player, figures):
     measure_stop(stage, figures, begin, pressed)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--runs", type=int, default=3)
-    options = parser.parse_args()
-    program = os.path.abspath(options.program)
-    missing = stage_module.missing_tools() + [tool for tool in ("paplay", "aplay") if not _which(tool)]
-    if missing:
-        print(f"not installed: {', '.join(missing)} (see tools/packages/test.txt)")
-        return 1
-    if not os.path.exists("/usr/share/alsa/alsa.conf.d/pulse.conf"):
-        print("aplay needs the sound server's ALSA plugin (libasound2-plugins)")
-        return 1
+def missing_for(players):
+    missing = stage_module.missing_tools() + [tool for tool in players[1:] if not _which(tool)]
+    if "aplay" in players and not os.path.exists("/usr/share/alsa/alsa.conf.d/pulse.conf"):
+        missing.append("the sound server's ALSA plugin for aplay (libasound2-plugins)")
+    return missing
 
-    players = ["morvane", "paplay", "aplay"]
+
+def measure_server(program, runs):
+    """Every player on this process's server; returns {player: Figures}."""
+    players = PLAYERS[sound.SERVER]
     figures = {player: Figures() for player in players}
     with stage_module.Stage() as stage:
-        for run in range(options.runs):
+        for run in range(runs):
             for player in players:
                 try:
                     if player == "morvane":
@@ -173,22 +178,60 @@ def main():
                         run_player(stage, player, figures[player])
                 except (StageError, subprocess.CalledProcessError) as failure:
                     print(f"  {player}, run {run + 1}: {failure}")
+    return figures
 
-    print(f"\nFive files, {options.runs} runs each; milliseconds, median (range)")
-    for index, tone in enumerate(QUEUE):
-        print(f"  {index + 1}: {tone.name}  {tone.describe()}")
+
+def table_rows():
+    """(label, key, numeric) of each row of the table."""
     rows = [("start latency", "start", True)]
     for index in range(len(QUEUE) - 1):
         same = QUEUE[index].format_key() == QUEUE[index + 1].format_key()
         rows.append((f"gap {index + 1}->{index + 2} ({'same format' if same else 'format change'})",
                      f"gap{index}", True))
+    rows += [(f"file {index + 1} length, against its own", f"length{index}", True) for index in range(len(QUEUE))]
     rows += [("files whole", "whole", False), ("short by (frames)", "short", False),
              ("breaks inside files (ran dry)", "breaks", False),
              ("stop time, mid file 2", "stop", True), ("file 3 heard after stop", "after", False)]
+    return rows
+
+
+def print_table(figures, runs):
+    print(f"\n{sound.SERVER}, sink at {SINK_RATE / 1000:g} kHz: five files, {runs} runs each; "
+          "milliseconds, median (range)")
+    for index, tone in enumerate(QUEUE):
+        print(f"  {index + 1}: {tone.name}  {tone.describe()}")
+    rows = table_rows()
     width = max(len(row[0]) for row in rows) + 2
-    print("\n" + "".ljust(width) + "".join(player.rjust(22) for player in players))
+    print("\n" + "".ljust(width) + "".join(" " + player.rjust(23) for player in figures))
     for label, key, numeric in rows:
-        print(label.ljust(width) + "".join(figures[p].text(key, numeric).rjust(22) for p in players))
+        print(label.ljust(width) + "".join(" " + each.text(key, numeric).rjust(23) for each in figures.values()))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--servers", default="pulseaudio,pipewire",
+                        help="comma-separated, of " + ", ".join(PLAYERS))
+    options = parser.parse_args()
+    program = os.path.abspath(options.program)
+    servers = options.servers.split(",")
+    if any(server not in PLAYERS for server in servers):
+        parser.error(f"--servers: the stage knows {', '.join(PLAYERS)}")
+    if servers != [sound.SERVER]:
+        # Each server in a process of its own, one after the other.
+        failed = 0
+        for server in servers:
+            env = dict(os.environ, MORVANE_E2E_SERVER=server)
+            argv = [sys.executable, os.path.abspath(__file__), "--program", program,
+                    "--runs", str(options.runs), "--servers", server]
+            failed |= subprocess.run(argv, env=env).returncode
+        return 1 if failed else 0
+    missing = missing_for(PLAYERS[sound.SERVER])
+    if missing:
+        print(f"{sound.SERVER}: not installed: {', '.join(missing)} (see tools/packages/test.txt)")
+        return 1
+    print_table(measure_server(program, options.runs), options.runs)
     return 0
 
 

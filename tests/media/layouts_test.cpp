@@ -238,5 +238,14 @@ TEST(ChannelUpMix, StereoAndMonoPlayInFrontOfAFivePointOneOutput) {
     ExpectLevels(Convert(scratch.Path("mono.wav"), 48000, 6), {{1, 1, 0, 0, 0, 0}});
 }
 
+// A sound output of one channel takes the two sides equally, and a mono file whole.
+TEST(ChannelDownMix, AOneChannelOutputTakesBothSidesEqually) {
+    Scratch scratch;
+    WriteBytes(scratch.Path("stereo.wav"), ToneFile(Layouts()[1]));
+    WriteBytes(scratch.Path("mono.wav"), ToneFile(Layouts()[0]));
+    ExpectLevels(Convert(scratch.Path("stereo.wav"), 48000, 1), {{0.5}, {0.5}});
+    ExpectLevels(Convert(scratch.Path("mono.wav"), 48000, 1), {{1}});
+}
+
 }  // namespace
 }  // namespace media_test

@@ -19,11 +19,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main_dialog.h"
 #include "app/player_app.h"
 #include "bench/listing/floors.h"
+#include "bench/listing/heap_use.h"
 #include "platform/files/find_file.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
@@ -113,6 +115,9 @@ struct Figures {
     Size size;
     double floor_ms = 0;
     double stat_floor_ms = 0;
+    double key_floor_ms = 0;
+    double bytes_per_entry = 0;  // heap held by the listed list, beyond its texts
+    double peak_mb = 0;          // the resident set's growth during a listing
     double searches_ms = 0;
     double fill_ms = 0;
     double shown_ms = 0;
@@ -121,17 +126,57 @@ struct Figures {
     int entries = 0;
 };
 
+std::string Locale()
+{
+    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return "C";
+}
+
+// The heap the list holds with every entry listed and shown, from an empty
+// list, less the bytes of the entry texts themselves; and how much the
+// resident set grows during that listing, the first of this directory in the
+// process, before the floors have left freed memory to reuse.
+void MeasureMemory(CMainDialog& dialog, Figures& figures)
+{
+    dialog.m_lstFiles.ResetContent();
+    QCoreApplication::processEvents();
+    const std::size_t before = listing_bench::HeapInUse();
+    const std::size_t resident = listing_bench::ResidentBytes();
+    listing_bench::ResetPeakResident();
+    dialog.FillFileList();
+    QCoreApplication::processEvents();
+    const std::size_t after = listing_bench::HeapInUse();
+    figures.peak_mb = static_cast<double>(listing_bench::PeakResidentBytes() - std::min(resident, listing_bench::PeakResidentBytes())) / 1e6;
+    std::size_t texts = 0;
+    const int count = dialog.m_lstFiles.GetCount();
+    for (int i = 0; i < count; ++i) {
+        texts += static_cast<std::size_t>(SendMessageA(dialog.m_lstFiles.m_hWnd, LB_GETTEXTLEN, i, 0));
+    }
+    figures.bytes_per_entry = (static_cast<double>(after) - static_cast<double>(before) - static_cast<double>(texts)) / count;
+
+}
+
 Figures Measure(const Size& size, CMainDialog& dialog)
 {
     const std::string root = MakeTree(size);
     Figures figures{size};
     const int runs = size.files >= 50000 ? 5 : 9;
-    figures.floor_ms = MedianMs(runs, [&] { listing_bench::ReadAndSort(root); });
-    figures.stat_floor_ms = MedianMs(runs, [&] { listing_bench::ReadStatAndSort(root); });
+    // A directory that was written moments ago is read once for each search;
+    // the figures are for one that is not being written.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     if (::chdir(root.c_str()) != 0) {
         std::perror("chdir");
         std::exit(1);
     }
+    MeasureMemory(dialog, figures);
+    figures.floor_ms = MedianMs(runs, [&] { listing_bench::ReadAndSort(root); });
+    figures.stat_floor_ms = MedianMs(runs, [&] { listing_bench::ReadStatAndSort(root); });
+    figures.key_floor_ms = MedianMs(runs, [&] { listing_bench::ReadKeyAndSort(root, Locale()); });
     figures.searches_ms = MedianMs(runs, [&] { SearchesOnly(); });
     figures.fill_ms = MedianMs(runs, [&] { dialog.FillFileList(); });
     // What the user waits for: the listing, and the list brought up to date
@@ -169,16 +214,21 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("%9s %6s %8s | %12s %14s | %12s %12s %12s | %9s | %9s %9s\n", "files", "dirs", "entries",
-                "readdir+sort", "+stat per name", "its searches", "FillFileList", "+shown", "vs floor", "ALL",
-                "CLEAR");
+    std::printf("locale %s; memory: heap held per entry beyond the entry texts, and the resident set's growth "
+                "during one listing\n",
+                Locale().c_str());
+    std::printf("%9s %6s %8s | %12s %14s %12s | %12s %12s %12s | %8s %8s | %9s %9s | %9s %9s\n", "files", "dirs",
+                "entries", "readdir+sort", "+stat per name", "+ICU keys", "its searches", "FillFileList", "+shown",
+                "vs floor", "vs ICU", "B/entry", "peak", "ALL", "CLEAR");
     std::vector<Figures> all;
     for (const Size& size : SizesFrom(argc, argv)) {
         const Figures f = Measure(size, dialog);
         all.push_back(f);
-        std::printf("%9d %6d %8d | %9.1f ms %11.1f ms | %9.1f ms %9.1f ms %9.1f ms | %8.2fx | %6.1f ms %6.1f ms\n",
-                    f.size.files, f.size.directories, f.entries, f.floor_ms, f.stat_floor_ms, f.searches_ms,
-                    f.fill_ms, f.shown_ms, f.fill_ms / f.floor_ms, f.all_ms, f.clear_ms);
+        std::printf("%9d %6d %8d | %9.1f ms %11.1f ms %9.1f ms | %9.1f ms %9.1f ms %9.1f ms | %7.2fx %7.2fx | "
+                    "%9.1f %6.1f MB | %6.1f ms %6.1f ms\n",
+                    f.size.files, f.size.directories, f.entries, f.floor_ms, f.stat_floor_ms, f.key_floor_ms,
+                    f.searches_ms, f.fill_ms, f.shown_ms, f.fill_ms / f.floor_ms, f.fill_ms / f.key_floor_ms,
+                    f.bytes_per_entry, f.peak_mb, f.all_ms, f.clear_ms);
         std::fflush(stdout);
     }
     // n log n from the first size to the last predicts this growth factor.

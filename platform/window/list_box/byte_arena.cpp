@@ -15,12 +15,7 @@ std::uint32_t ByteArena::Store(std::string_view first, std::string_view second) 
     if (size > chunk_size) return StoreLong(first, second);
     if (chunks_.empty() || chunks_.back() == nullptr || used_ + size > chunk_size) {
         if ((chunks_.size() + 1) * chunk_size > max_places) throw std::bad_alloc();
-        if (spare_.empty()) {
-            chunks_.push_back(std::make_unique_for_overwrite<char[]>(chunk_size));
-        } else {
-            chunks_.push_back(std::move(spare_.back()));
-            spare_.pop_back();
-        }
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(chunk_size));
         used_ = 0;
     }
     char* at = chunks_.back().get() + used_;
@@ -48,10 +43,6 @@ std::uint32_t ByteArena::StoreLong(std::string_view first, std::string_view seco
 }
 
 void ByteArena::Clear() {
-    for (std::size_t i = 0; i < chunks_.size(); ++i) {
-        const bool ordinary = chunks_[i] != nullptr && (i + 1 == chunks_.size() || chunks_[i + 1] != nullptr);
-        if (ordinary) spare_.push_back(std::move(chunks_[i]));
-    }
     chunks_.clear();
     used_ = 0;
 }

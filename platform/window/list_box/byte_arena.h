@@ -1,7 +1,6 @@
 // Byte strings stored end to end in chunks, each found again by a 32-bit
 // place: no string has a heap block of its own, and growing never moves or
 // copies what is held. A string longer than a chunk gets a chunk of its own.
-// Clear keeps the ordinary chunks for the next fill.
 // Not thread-safe; nothing here throws but std::bad_alloc (also when the
 // places run out, past 4 GB).
 #pragma once
@@ -34,8 +33,6 @@ private:
     // One pointer per chunk_size bytes of places: a long string's chunk sits
     // at its first place, the places it spans after it hold null.
     std::vector<std::unique_ptr<char[]>> chunks_;
-    // Ordinary chunks left by Clear, to be filled again.
-    std::vector<std::unique_ptr<char[]>> spare_;
     std::size_t used_ = 0;  // in the last chunk
 };
 

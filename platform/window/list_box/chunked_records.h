@@ -1,6 +1,6 @@
 // Records of a fixed size kept in chunks of a fixed count, so that growing
 // never moves or copies the records already held, and a record is found by
-// its index in two steps. Clear keeps the chunks for the next fill.
+// its index in two steps.
 // Not thread-safe; nothing here throws but std::bad_alloc.
 #pragma once
 
@@ -24,7 +24,10 @@ public:
         (*this)[size_] = record;
         ++size_;
     }
-    void clear() { size_ = 0; }
+    void clear() {
+        chunks_.clear();
+        size_ = 0;
+    }
 
 private:
     std::vector<std::unique_ptr<Record[]>> chunks_;

@@ -128,7 +128,7 @@ void EntryList::Clear() {
     entries_.clear();
     bytes_.Clear();
     collated_.clear();
-    settled_.clear();
+    settled_ = {};
 }
 
 std::vector<std::uint32_t> EntryList::TakePendingInOrder() {

@@ -87,6 +87,9 @@ const SortCase sort_cases[] = {
      {" A.wav", " b.wav", "[..]", "[-c-]", "[-d-]", "[Zed]"}},
     // Danish collates "aa" as å, after z; the ASCII fast path must not hide it.
     {"ContractionDa", "da_DK.UTF-8", {" aa", " z", " ab"}, {" ab", " z", " aa"}},
+    // Only "aa", "Aa" and "AA" are the letter after z; "aA" is two a's.
+    {"ContractionCasesDa", "da_DK.UTF-8", {" Aa", " aa", " z", " AA", " ab", " aA"},
+     {" aA", " ab", " z", " AA", " Aa", " aa"}},
 };
 
 class SortCases : public ::testing::TestWithParam<SortCase> {};
@@ -167,11 +170,11 @@ TEST(SortOrder, CAndUnknownLocalesUseNoCollator) {
     EXPECT_FALSE(EntryOrder("C.UTF-8").uses_collator());
     EXPECT_TRUE(EntryOrder("ja_JP.UTF-8").uses_collator());
     EXPECT_TRUE(EntryOrder("ja_JP.UTF-8").has_ascii_fast_path());
-    EXPECT_FALSE(EntryOrder("da_DK.UTF-8").has_ascii_fast_path());
+    EXPECT_TRUE(EntryOrder("da_DK.UTF-8").has_ascii_fast_path()) << "for the texts without \"aa\"";
 }
 
 std::string RandomAscii(std::mt19937& random) {
-    static const std::string alphabet = " !#$%&'()+,-.0123456789;=@ABCXYZ[]^_`abcxyz{}~";
+    static const std::string alphabet = " !#$%&'()+,-.0123456789;=@ABCHXYZ[]^_`abchxyz{}~";
     std::uniform_int_distribution<std::size_t> length(0, 6);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::string text;
@@ -182,7 +185,7 @@ std::string RandomAscii(std::mt19937& random) {
 // The fast path for plain ASCII must give exactly the collator's order, or
 // texts would sort differently as soon as one non-ASCII name joins them.
 TEST(SortOrder, TheAsciiFastPathAgreesWithTheCollator) {
-    for (const char* locale : {"ja_JP", "en_US", "de_DE"}) {
+    for (const char* locale : {"ja_JP", "en_US", "de_DE", "da_DK", "cs_CZ"}) {
         EntryOrder order(locale);
         ASSERT_TRUE(order.has_ascii_fast_path()) << locale;
         QCollator collator{QLocale(QString::fromLatin1(locale))};

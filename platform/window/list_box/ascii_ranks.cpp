@@ -21,6 +21,13 @@ bool AsciiRanks::IsPlain(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= first_plain && c <= last_plain; });
 }
 
+bool AsciiRanks::HasContraction(std::string_view text) const {
+    return std::any_of(contractions_.begin(), contractions_.end(),
+                       [text](const std::string& run) { return text.find(run) != std::string_view::npos; });
+}
+
+bool AsciiRanks::Covers(std::string_view text) const { return IsPlain(text) && !HasContraction(text); }
+
 std::string AsciiRanks::Key(std::string_view plain_text) const {
     std::string key(plain_text.size(), '\0');
     std::transform(plain_text.begin(), plain_text.end(), key.begin(),
@@ -37,6 +44,7 @@ std::unique_ptr<const AsciiRanks> AsciiRanks::Derive(const IcuCollator& collator
     std::stable_sort(chars.begin(), chars.end(), [&](char a, char b) { return compare(a, b) < 0; });
 
     auto ranks = std::make_unique<AsciiRanks>();
+    ranks->contractions_ = collator.AsciiContractions();
     char rank = 1;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (i > 0 && compare(chars[i - 1], chars[i]) != 0) ++rank;
@@ -48,7 +56,10 @@ std::unique_ptr<const AsciiRanks> AsciiRanks::Derive(const IcuCollator& collator
     std::vector<std::string> probes{""};
     for (char a : chars) {
         probes.emplace_back(1, a);
-        for (char b : chars) probes.push_back(std::string{a, b});
+        for (char b : chars) {
+            std::string probe{a, b};
+            if (!ranks->HasContraction(probe)) probes.push_back(std::move(probe));
+        }
     }
     std::vector<std::string> keys;
     for (const auto& probe : probes) keys.push_back(ranks->Key(probe));

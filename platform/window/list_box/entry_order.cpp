@@ -70,10 +70,10 @@ EntryOrder::EntryOrder(std::string_view locale_name) {
     if (locale.language() == QLocale::C) return;
     collator_ = IcuCollator::Open(locale.name().toStdString());
     if (!collator_) return;
-    const std::unique_ptr<const AsciiRanks> ranks = AsciiRanks::Derive(*collator_);
-    fast_path_ = ranks != nullptr;
+    ranks_ = AsciiRanks::Derive(*collator_);
+    fast_path_ = ranks_ != nullptr;
     if (fast_path_) {
-        for (char c = 0x20; c <= 0x7E; ++c) weight_[static_cast<unsigned char>(c)] = ranks->Rank(c);
+        for (char c = 0x20; c <= 0x7E; ++c) weight_[static_cast<unsigned char>(c)] = ranks_->Rank(c);
     }
 }
 
@@ -91,7 +91,7 @@ KeyParts EntryOrder::Classify(std::string_view text) const {
     KeyParts parts;
     parts.kind = KindOf(text);
     parts.rest = RestOf(text, parts.kind);
-    if (collator_ && !(fast_path_ && AsciiRanks::IsPlain(parts.rest))) parts.space = KeyParts::collation;
+    if (collator_ && !(fast_path_ && ranks_->Covers(parts.rest))) parts.space = KeyParts::collation;
     return parts;
 }
 

@@ -29,6 +29,7 @@
 
 namespace list_box {
 
+class AsciiRanks;
 class IcuCollator;
 
 // What of a text is compared, and how.
@@ -75,6 +76,7 @@ public:
 
 private:
     std::unique_ptr<IcuCollator> collator_;
+    std::unique_ptr<const AsciiRanks> ranks_;
     bool fast_path_ = false;
     // The weight of each byte in the space of weights: ASCII case folded in
     // the C locale, the collator's rank of each plain character otherwise.

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <unicode/ucol.h>
+#include <unicode/uset.h>
 
 #include "platform/window/text/display_text.h"
 
@@ -46,6 +47,27 @@ int IcuCollator::CompareAscii(std::string_view a, std::string_view b) const {
     const UCollationResult result = ucol_strcollUTF8(collator_, a.data(), static_cast<int32_t>(a.size()), b.data(),
                                                      static_cast<int32_t>(b.size()), &status);
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
+std::vector<std::string> IcuCollator::AsciiContractions() const {
+    std::vector<std::string> found;
+    UErrorCode status = U_ZERO_ERROR;
+    USet* contractions = uset_openEmpty();
+    ucol_getContractionsAndExpansions(collator_, contractions, nullptr, true, &status);
+    const int32_t items = U_SUCCESS(status) ? uset_getItemCount(contractions) : 0;
+    for (int32_t i = 0; i < items; ++i) {
+        UChar32 start = 0;
+        UChar32 end = 0;
+        UChar units[64];
+        status = U_ZERO_ERROR;
+        const int32_t length = uset_getItem(contractions, i, &start, &end, units, 64, &status);
+        if (U_FAILURE(status) || length < 2) continue;  // a range of single characters, or too long to matter
+        std::string ascii;
+        for (int32_t k = 0; k < length && units[k] >= 0x20 && units[k] <= 0x7E; ++k) ascii += static_cast<char>(units[k]);
+        if (ascii.size() == static_cast<std::size_t>(length)) found.push_back(ascii);
+    }
+    uset_close(contractions);
+    return found;
 }
 
 }  // namespace list_box

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct UCollator;
 
@@ -26,6 +27,9 @@ public:
     void SortKey(std::string_view bytes, std::string& key) const;
     // Negative, zero or positive, for texts of ASCII characters.
     int CompareAscii(std::string_view a, std::string_view b) const;
+    // The runs of printable ASCII characters that the locale collates as one
+    // (contractions, such as Danish "aa", and prefixed characters).
+    std::vector<std::string> AsciiContractions() const;
 
 private:
     explicit IcuCollator(UCollator* collator) : collator_(collator) {}

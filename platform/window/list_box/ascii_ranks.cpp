@@ -35,6 +35,33 @@ std::string AsciiRanks::Key(std::string_view plain_text) const {
     return key;
 }
 
+// Both orders are total preorders, so they agree on the whole probe set
+// when they agree on each neighbouring pair of it in rank order.
+bool AsciiRanks::AgreesWith(const IcuCollator& collator, const std::vector<char>& chars) const {
+    std::vector<std::string> probes{""};
+    for (char a : chars) {
+        probes.emplace_back(1, a);
+        for (char b : chars) {
+            std::string probe{a, b};
+            if (!HasContraction(probe)) probes.push_back(std::move(probe));
+        }
+    }
+    std::vector<std::string> keys;
+    for (const auto& probe : probes) keys.push_back(Key(probe));
+    std::vector<std::size_t> order(probes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const std::size_t a = order[i - 1];
+        const std::size_t b = order[i];
+        const int by_collator = Sign(collator.CompareAscii(probes[a], probes[b]));
+        if (by_collator != CompareRankStrings(keys[a], keys[b])) return false;
+    }
+    return true;
+}
+
+// The locale's runs are asked for only when the ranks alone disagree: most
+// locales have none, and asking costs more than the whole check.
 std::unique_ptr<const AsciiRanks> AsciiRanks::Derive(const IcuCollator& collator) {
     std::vector<char> chars;
     for (char c = first_plain; c <= last_plain; ++c) chars.push_back(c);
@@ -44,34 +71,14 @@ std::unique_ptr<const AsciiRanks> AsciiRanks::Derive(const IcuCollator& collator
     std::stable_sort(chars.begin(), chars.end(), [&](char a, char b) { return compare(a, b) < 0; });
 
     auto ranks = std::make_unique<AsciiRanks>();
-    ranks->contractions_ = collator.AsciiContractions();
     char rank = 1;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         if (i > 0 && compare(chars[i - 1], chars[i]) != 0) ++rank;
         ranks->rank_[static_cast<unsigned char>(chars[i])] = rank;
     }
-
-    // Both orders are total preorders, so they agree on the whole probe set
-    // when they agree on each neighbouring pair of it in rank order.
-    std::vector<std::string> probes{""};
-    for (char a : chars) {
-        probes.emplace_back(1, a);
-        for (char b : chars) {
-            std::string probe{a, b};
-            if (!ranks->HasContraction(probe)) probes.push_back(std::move(probe));
-        }
-    }
-    std::vector<std::string> keys;
-    for (const auto& probe : probes) keys.push_back(ranks->Key(probe));
-    std::vector<std::size_t> order(probes.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        const std::size_t a = order[i - 1];
-        const std::size_t b = order[i];
-        const int by_collator = Sign(collator.CompareAscii(probes[a], probes[b]));
-        if (by_collator != CompareRankStrings(keys[a], keys[b])) return nullptr;
-    }
+    if (ranks->AgreesWith(collator, chars)) return ranks;
+    ranks->contractions_ = collator.AsciiContractions();
+    if (ranks->contractions_.empty() || !ranks->AgreesWith(collator, chars)) return nullptr;
     return ranks;
 }
 

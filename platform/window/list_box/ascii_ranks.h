@@ -34,6 +34,7 @@ public:
 
 private:
     bool HasContraction(std::string_view text) const;
+    bool AgreesWith(const IcuCollator& collator, const std::vector<char>& chars) const;
 
     std::array<char, 128> rank_{};
     std::vector<std::string> contractions_;

@@ -51,9 +51,10 @@ int IcuCollator::CompareAscii(std::string_view a, std::string_view b) const {
 
 std::vector<std::string> IcuCollator::AsciiContractions() const {
     std::vector<std::string> found;
+    // The root collation joins no runs of ASCII; the locale's tailoring is
+    // far smaller than the whole set of contractions, and quicker to ask.
     UErrorCode status = U_ZERO_ERROR;
-    USet* contractions = uset_openEmpty();
-    ucol_getContractionsAndExpansions(collator_, contractions, nullptr, true, &status);
+    USet* contractions = ucol_getTailoredSet(collator_, &status);
     const int32_t items = U_SUCCESS(status) ? uset_getItemCount(contractions) : 0;
     for (int32_t i = 0; i < items; ++i) {
         UChar32 start = 0;

@@ -27,8 +27,8 @@ public:
     void SortKey(std::string_view bytes, std::string& key) const;
     // Negative, zero or positive, for texts of ASCII characters.
     int CompareAscii(std::string_view a, std::string_view b) const;
-    // The runs of printable ASCII characters that the locale collates as one
-    // (contractions, such as Danish "aa", and prefixed characters).
+    // The runs of printable ASCII characters that the locale's own rules
+    // collate as one (contractions, such as Danish "aa").
     std::vector<std::string> AsciiContractions() const;
 
 private:

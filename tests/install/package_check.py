@@ -2,7 +2,8 @@
 """The Debian package as a user gets it: unpacked into a scratch root,
 started through its bin/morvane link on the end-to-end stage (Xvfb, a sound
 server with a null sink, the accessibility bus), it shows its window, opens
-its help with F1 and is heard at the sink when a file plays.
+its help with F1 and is heard at the sink when a file plays. The program
+file keeps its version block through the package's stripping.
 
     package_check.py DEB
 
@@ -68,6 +69,10 @@ def main():
         subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
         program = os.path.join(root, "usr", "bin", "morvane")
         report.require(os.path.islink(program), "the package holds usr/bin/morvane as a link")
+        print_version = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "print-version")
+        block = subprocess.run([print_version, os.path.realpath(program)], capture_output=True, text=True)
+        report.expect("FileVersion = 2.1.0.0" in block.stdout, "the packaged program file carries its version block",
+                      block.stdout + block.stderr)
         try:
             with stage_module.Stage() as stage:
                 check(stage, program, report)

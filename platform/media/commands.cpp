@@ -1,7 +1,6 @@
-// mciSendCommandA: checks each request's flags and block, hands it to its
-// device, and turns the layer's errors into MCIERROR codes here and only here.
-#include "platform/media/mci.h"
-
+// The requests of mciSendCommandA: checks each one's flags and block, hands
+// it to its device, and turns the layer's errors into MCIERROR codes here and
+// only here.
 #include "platform/media/media_system.h"
 
 #include <cstring>
@@ -39,7 +38,6 @@ Status Open(MediaSystem& system, DWORD_PTR flags, MCI_OPEN_PARMS* block) {
         // Without a type the device follows from the extension, and only wave files have one here.
         return Error{ErrorKind::UnknownExtension};
     }
-    if (system.TakeFailure(FailingRequest::Open)) return Error{ErrorKind::Injected};
     Result<std::unique_ptr<WaveFile>> file = WaveFile::Open(block->lpstrElementName);
     if (!file.ok()) return file.error();
     // The open fails where there is no sound output, not the play after it.
@@ -51,18 +49,16 @@ Status Open(MediaSystem& system, DWORD_PTR flags, MCI_OPEN_PARMS* block) {
     return {};
 }
 
-Status Set(MediaSystem& system, Device* device, DWORD_PTR flags, MCI_SET_PARMS* block) {
+Status Set(Device* device, DWORD_PTR flags, MCI_SET_PARMS* block) {
     if (Status s = Unsupported(flags, MCI_WAIT | MCI_SET_TIME_FORMAT); !s.ok()) return s;
     if (!(flags & MCI_SET_TIME_FORMAT)) return Error{ErrorKind::MissingParameter};
     if (!block) return Error{ErrorKind::NullBlock};
-    if (system.TakeFailure(FailingRequest::TimeFormat)) return Error{ErrorKind::Injected};
     return device->SetTimeFormat(block->dwTimeFormat);
 }
 
-Status Play(MediaSystem& system, Device* device, DWORD_PTR flags, MCI_PLAY_PARMS* block) {
+Status Play(Device* device, DWORD_PTR flags, MCI_PLAY_PARMS* block) {
     if (Status s = Unsupported(flags, MCI_NOTIFY | MCI_WAIT | MCI_FROM | MCI_TO); !s.ok()) return s;
     if ((flags & (MCI_NOTIFY | MCI_FROM | MCI_TO)) && !block) return Error{ErrorKind::NullBlock};
-    if (system.TakeFailure(FailingRequest::Play)) return Error{ErrorKind::Injected};
     PlayRange range;
     if (flags & MCI_FROM) range.from = block->dwFrom;
     if (flags & MCI_TO) range.to = block->dwTo;
@@ -70,16 +66,14 @@ Status Play(MediaSystem& system, Device* device, DWORD_PTR flags, MCI_PLAY_PARMS
     return device->Play(range, notify, (flags & MCI_WAIT) != 0);
 }
 
-Status Stop(MediaSystem& system, Device* device, DWORD_PTR flags) {
+Status Stop(Device* device, DWORD_PTR flags) {
     if (Status s = Unsupported(flags, MCI_WAIT); !s.ok()) return s;
-    if (system.TakeFailure(FailingRequest::Stop)) return Error{ErrorKind::Injected};
     device->Stop();
     return {};
 }
 
 Status Close(MediaSystem& system, MCIDEVICEID id, DWORD_PTR flags) {
     if (Status s = Unsupported(flags, MCI_WAIT); !s.ok()) return s;
-    if (system.TakeFailure(FailingRequest::Close)) return Error{ErrorKind::Injected};
     system.Remove(id);
     return {};
 }
@@ -92,19 +86,16 @@ Status Dispatch(MediaSystem& system, MCIDEVICEID id, UINT command, DWORD_PTR fla
     Device* device = system.Find(id);
     if (!device) return Error{ErrorKind::UnknownDevice};
     switch (command) {
-    case MCI_SET: return Set(system, device, flags, BlockOf<MCI_SET_PARMS>(block));
-    case MCI_PLAY: return Play(system, device, flags, BlockOf<MCI_PLAY_PARMS>(block));
-    case MCI_STOP: return Stop(system, device, flags);
+    case MCI_SET: return Set(device, flags, BlockOf<MCI_SET_PARMS>(block));
+    case MCI_PLAY: return Play(device, flags, BlockOf<MCI_PLAY_PARMS>(block));
+    case MCI_STOP: return Stop(device, flags);
     default: return Close(system, id, flags);
     }
 }
 
 }  // namespace
 
-}  // namespace media
-
-MCIERROR mciSendCommandA(MCIDEVICEID device, UINT command, DWORD_PTR flags, DWORD_PTR block) {
-    using namespace media;
+MCIERROR SendCommand(MCIDEVICEID device, UINT command, DWORD_PTR flags, DWORD_PTR block) {
     try {
         Status status = Dispatch(MediaSystem::Instance(), device, command, flags, block);
         return status.ok() ? 0 : ToMciError(status.error().kind);
@@ -114,3 +105,5 @@ MCIERROR mciSendCommandA(MCIDEVICEID device, UINT command, DWORD_PTR flags, DWOR
         return ToMciError(ErrorKind::Internal);
     }
 }
+
+}  // namespace media

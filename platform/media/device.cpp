@@ -2,10 +2,27 @@
 
 #include "platform/media/decode_range.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <system_error>
 
 namespace media {
+
+namespace {
+
+// A decoder kept waiting is heard once the lead runs out; it asks for a
+// larger share of the processor than the programs around it.
+constexpr int decoder_nice = -10;
+
+// Where the system grants it without special rights (a nice limit, or
+// root); where it refuses, the decoder runs as it was, on the lead alone.
+void RaiseDecoderPriority() {
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), decoder_nice) != 0) return;
+}
+
+}  // namespace
 
 struct Device::Run {
     std::shared_ptr<Stream> stream;
@@ -112,6 +129,7 @@ void Device::Halt(WPARAM code) {
 // Decoder thread: reads the play's range block by block, converts it and
 // hands it to the stream as the output makes room.
 void Device::Decode(Run& run) {
+    RaiseDecoderPriority();
     DecodeEnd end = DecodeRange(*file_, *run.converter, run.to - run.from,
                                 [this, &run](const float* frames, std::size_t count) { return PushAll(run, frames, count); });
     bool failed = end == DecodeEnd::ReadFailed;
@@ -121,14 +139,17 @@ void Device::Decode(Run& run) {
     run.stream->complete.store(true, std::memory_order_release);
     if (pushed && !failed) pushed = AwaitHandover(run);
 
-    std::lock_guard lock(notice_mutex_);
-    if (run.cancelled.load(std::memory_order_acquire)) return;
-    failed = failed || !pushed;
-    run.stream->handed_over.store(true, std::memory_order_release);
-    if (notice_pending_) {
-        notice_pending_ = false;
-        Post(failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL);
+    {
+        std::lock_guard lock(notice_mutex_);
+        if (run.cancelled.load(std::memory_order_acquire)) return;
+        failed = failed || !pushed;
+        run.stream->handed_over.store(true, std::memory_order_release);
+        if (notice_pending_) {
+            notice_pending_ = false;
+            Post(failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL);
+        }
     }
+    output_.Changed();
 }
 
 // Waits until the callback is within the handover of the stream's last
@@ -155,8 +176,8 @@ std::size_t Device::Room(Run& run) {
 }
 
 // Hands frames to the stream as the lead allows; false when the play was
-// stopped meanwhile. Once the lead is full the decoder waits until half of it
-// has played (the output nudges it then), not for every callback.
+// stopped meanwhile. Once the lead is full the decoder waits until a refill's
+// worth of it has played (the output nudges it then), not for every buffer.
 bool Device::PushAll(Run& run, const float* frames, std::size_t total) {
     const std::size_t channels = static_cast<std::size_t>(run.out.channels);
     std::size_t done = 0;
@@ -164,8 +185,9 @@ bool Device::PushAll(Run& run, const float* frames, std::size_t total) {
         std::uint32_t seen = output_.progress().load(std::memory_order_acquire);
         if (run.Stopped()) return false;
         const std::size_t room = Room(run);
-        if (room >= std::min(total - done, run.lead_frames / 2)) {
+        if (room > 0) {
             done += run.stream->ring.Push(frames + done * channels, std::min(total - done, room));
+            output_.Supplied();
             continue;
         }
         output_.progress().wait(seen, std::memory_order_acquire);

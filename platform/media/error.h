@@ -29,7 +29,6 @@ enum class ErrorKind {
     UnknownExtension,     // Request
     BadTimeFormat,        // Request
     OutOfRange,           // Request
-    Injected,             // Request: a test asked for this failure
     OutOfMemory,          // Internal
     Internal,             // Internal
 };

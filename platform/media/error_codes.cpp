@@ -30,7 +30,6 @@ constexpr KindRow kinds[] = {
     {ErrorKind::UnknownExtension, ErrorCategory::Request, MCIERR_EXTENSION_NOT_FOUND},
     {ErrorKind::BadTimeFormat, ErrorCategory::Request, MCIERR_BAD_TIME_FORMAT},
     {ErrorKind::OutOfRange, ErrorCategory::Request, MCIERR_OUTOFRANGE},
-    {ErrorKind::Injected, ErrorCategory::Request, MCIERR_INJECTED_FAILURE},
     {ErrorKind::OutOfMemory, ErrorCategory::Internal, MCIERR_OUT_OF_MEMORY},
     {ErrorKind::Internal, ErrorCategory::Internal, MCIERR_INTERNAL},
 };

@@ -105,9 +105,9 @@ struct MCI_PLAY_PARMS {
 inline constexpr MCIERROR MCIERR_INVALID_DEVICE_ID = 257;
 inline constexpr MCIERROR MCIERR_UNRECOGNIZED_COMMAND = 261;
 inline constexpr MCIERROR MCIERR_HARDWARE = 262;              // no sound output
-inline constexpr MCIERROR MCIERR_INVALID_DEVICE_NAME = 263;
-inline constexpr MCIERROR MCIERR_CANNOT_LOAD_DRIVER = 266;      // the media module is missing or broken   // a type other than waveaudio
+inline constexpr MCIERROR MCIERR_INVALID_DEVICE_NAME = 263;   // a type other than waveaudio
 inline constexpr MCIERROR MCIERR_OUT_OF_MEMORY = 264;
+inline constexpr MCIERROR MCIERR_CANNOT_LOAD_DRIVER = 266;    // the media module is missing or broken
 inline constexpr MCIERROR MCIERR_MISSING_PARAMETER = 273;
 inline constexpr MCIERROR MCIERR_UNSUPPORTED_FUNCTION = 274;  // a flag this device lacks
 inline constexpr MCIERROR MCIERR_FILE_NOT_FOUND = 275;
@@ -123,4 +123,3 @@ inline constexpr MCIERROR MCIERR_FILE_READ = 348;             // unreadable: rig
 // The codes of this driver, above the platform's own.
 inline constexpr MCIERROR MCIERR_CUSTOM_DRIVER_BASE = 512;
 inline constexpr MCIERROR MCIERR_MALFORMED_FILE = MCIERR_CUSTOM_DRIVER_BASE + 1;  // damaged or truncated
-inline constexpr MCIERROR MCIERR_INJECTED_FAILURE = MCIERR_CUSTOM_DRIVER_BASE + 2;  // made to fail by a test

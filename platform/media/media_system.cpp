@@ -10,33 +10,17 @@ constexpr MCIDEVICEID max_device_id = 0xFFFE;
 }  // namespace
 
 MediaSystem& MediaSystem::Instance() {
-    static MediaSystem system{OutputSettings{}};
+    static MediaSystem system{OutputSettings{}, MakeSdlOutput()};
     return system;
 }
 
-MediaSystem::MediaSystem(OutputSettings settings) : output_(settings) {}
+MediaSystem::MediaSystem(OutputSettings settings, std::unique_ptr<Output> output)
+    : output_(settings, std::move(output)) {}
 
 MediaSystem::~MediaSystem() {
     sink_.store(&DroppingNoticeSink());
     std::lock_guard lock(devices_mutex_);
     devices_.clear();
-}
-
-bool MediaSystem::TakeFailure(FailingRequest request) {
-    std::atomic<int>& pending = failures_[static_cast<std::size_t>(request)];
-    int count = pending.load();
-    while (count > 0) {
-        if (pending.compare_exchange_weak(count, count - 1)) return true;
-    }
-    return false;
-}
-
-void MediaSystem::FailNext(FailingRequest request, int count) {
-    failures_[static_cast<std::size_t>(request)].fetch_add(count);
-}
-
-void MediaSystem::ClearFailures() {
-    for (auto& pending : failures_) pending.store(0);
 }
 
 Result<MCIDEVICEID> MediaSystem::Add(std::unique_ptr<WaveFile> file) {
@@ -65,6 +49,14 @@ void MediaSystem::Remove(MCIDEVICEID id) {
         if (found == devices_.end()) return;
         device = std::move(found->second);
         devices_.erase(found);
+    }
+}
+
+void MediaSystem::RemoveAll() {
+    std::map<MCIDEVICEID, std::unique_ptr<Device>> devices;
+    {
+        std::lock_guard lock(devices_mutex_);
+        devices.swap(devices_);
     }
 }
 

@@ -1,19 +1,10 @@
 #include "platform/media/notice_sink.h"
 
 #include "platform/media/mci.h"
-#include "platform/window/window.h"
 
 namespace media {
 
 namespace {
-
-class PostingSink final : public NoticeSink {
-public:
-    void Post(HWND window, WPARAM code, LPARAM device) override {
-        // A window that is gone refuses the message; nobody is left to tell.
-        if (!PostMessageA(window, MM_MCINOTIFY, code, device)) return;
-    }
-};
 
 class DroppingSink final : public NoticeSink {
 public:
@@ -22,9 +13,10 @@ public:
 
 }  // namespace
 
-NoticeSink& WindowNoticeSink() {
-    static PostingSink sink;
-    return sink;
+void PostingSink::Post(HWND window, WPARAM code, LPARAM device) {
+    const PostFunction post = post_.load(std::memory_order_acquire);
+    // A window that is gone refuses the message; nobody is left to tell.
+    if (post == nullptr || !post(window, MM_MCINOTIFY, code, device)) return;
 }
 
 NoticeSink& DroppingNoticeSink() {

@@ -1,9 +1,5 @@
 #include "platform/media/shared_output.h"
 
-#include "platform/media/audio_driver.h"
-
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -20,17 +16,16 @@ constexpr int min_output_rate = 44100;
 constexpr int min_output_channels = 2;
 constexpr int max_output_channels = 8;
 
-// About 20 ms per callback at any rate. A sound server plays a stream with
-// about one such buffer queued, so a shorter one breaks up as soon as the
-// machine is busy; a play that starts on a running output waits for the next
-// callback, at most this long.
-Uint16 BufferFrames(int rate) {
-    Uint16 frames = 256;
-    while (frames < 8192 && frames * 50 < rate) frames = static_cast<Uint16>(frames * 2);
-    return frames;
+bool Gone(const std::shared_ptr<Stream>& s) { return s->Gone(); }
+
+// Nothing more of it is to be heard: cut, or complete with every frame taken.
+bool PlayedOut(const std::shared_ptr<Stream>& s) {
+    return s->Gone() || (s->complete.load(std::memory_order_acquire) && s->ring.Available() == 0);
 }
 
-bool Gone(const std::shared_ptr<Stream>& s) { return s->Gone(); }
+std::size_t FramesOf(int rate, int ms) {
+    return static_cast<std::size_t>(rate) * static_cast<std::size_t>(ms) / 1000;
+}
 
 }  // namespace
 
@@ -38,8 +33,8 @@ OutputHold::~OutputHold() {
     if (output_) output_->Release();
 }
 
-SharedOutput::SharedOutput(OutputSettings settings) : settings_(settings) {
-    streams_.reserve(16);
+SharedOutput::SharedOutput(OutputSettings settings, std::unique_ptr<Output> output)
+    : settings_(settings), output_(std::move(output)) {
     keeper_ = std::thread([this] { KeeperLoop(); });
 }
 
@@ -51,17 +46,21 @@ SharedOutput::~SharedOutput() {
     keeper_wake_.notify_all();
     keeper_.join();
     std::lock_guard lock(mutex_);
-    if (device_) CloseDevice();
+    if (open_) CloseLocked();
+}
+
+void SharedOutput::Replace(std::unique_ptr<Output> output) {
+    std::lock_guard lock(mutex_);
+    if (open_) CloseLocked();
+    output_ = std::move(output);
 }
 
 Result<OutputHold> SharedOutput::Hold(FrameFormat file_format) {
     std::lock_guard lock(mutex_);
-    // SDL keeps a lost device (unplugged, its sound server gone) open and
-    // calling back, so that whatever plays on it plays to nobody; only its
-    // status tells. A new hold gets a device that is there, or none.
-    if (device_ && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) CloseDevice();
-    if (!device_) {
-        if (Status opened = OpenDevice(file_format); !opened.ok()) return opened.error();
+    // A new hold gets an output that is there, or none.
+    if (open_ && output_->Lost()) CloseLocked();
+    if (!open_) {
+        if (Status opened = OpenLocked(file_format); !opened.ok()) return opened.error();
     }
     ++holds_;
     keeper_wake_.notify_all();
@@ -69,8 +68,11 @@ Result<OutputHold> SharedOutput::Hold(FrameFormat file_format) {
 }
 
 void SharedOutput::Release() {
-    std::lock_guard lock(mutex_);
-    --holds_;
+    {
+        std::lock_guard lock(mutex_);
+        --holds_;
+    }
+    keeper_wake_.notify_all();
 }
 
 FrameFormat SharedOutput::format() const {
@@ -83,71 +85,112 @@ std::size_t SharedOutput::lead_frames() const {
     return lead_frames_;
 }
 
+std::size_t SharedOutput::refill_frames() const {
+    std::lock_guard lock(mutex_);
+    return refill_frames_;
+}
+
 std::size_t SharedOutput::handover_frames() const {
     std::lock_guard lock(mutex_);
     return handover_frames_;
 }
 
-Status SharedOutput::OpenDevice(FrameFormat file_format) {
-    // SIGINT and SIGTERM are the program's to handle: SDL's own handlers would swallow them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!StartAudio()) return Error{ErrorKind::NoOutput};
-    SDL_AudioSpec want{};
-    want.freq = std::max(file_format.rate, min_output_rate);
-    want.format = AUDIO_F32SYS;
-    want.channels = static_cast<Uint8>(std::clamp(file_format.channels, min_output_channels, max_output_channels));
-    want.samples = BufferFrames(want.freq);
-    want.callback = &SharedOutput::Callback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    SDL_AudioDeviceID device =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return Error{ErrorKind::NoOutput};
-    }
-    device_ = device;
-    format_ = FrameFormat{have.freq, have.channels};
-    lead_frames_ = static_cast<std::size_t>(have.freq) * static_cast<std::size_t>(settings_.lead_ms) / 1000;
-    handover_frames_ = static_cast<std::size_t>(have.samples) * static_cast<std::size_t>(settings_.handover_buffers);
-    priming_ = true;
-    SDL_PauseAudioDevice(device, 0);
+// The output opens in the file's rate (at least CD rate) and, where the sink
+// does not say its own layout, the file's channel count within two to eight;
+// every later file is converted to what it opened with.
+Status SharedOutput::OpenLocked(FrameFormat file_format) {
+    const FrameFormat wanted{std::max(file_format.rate, min_output_rate),
+                             std::clamp(file_format.channels, min_output_channels, max_output_channels)};
+    Result<OpenedOutput> opened = output_->Open(wanted, *this);
+    if (!opened.ok()) return opened.error();
+    format_ = opened.value().format;
+    lead_frames_ = FramesOf(format_.rate, settings_.lead_ms);
+    refill_frames_ = std::min(lead_frames_ / 2, FramesOf(format_.rate, settings_.refill_ms));
+    handover_frames_ = opened.value().buffer_frames * static_cast<std::size_t>(settings_.handover_buffers);
+    open_ = true;
+    started_.store(false, std::memory_order_relaxed);
     return {};
 }
 
-void SharedOutput::CloseDevice() {
-    closing_.store(true, std::memory_order_release);
-    SDL_CloseAudioDevice(device_);
-    closing_.store(false, std::memory_order_release);
-    device_ = 0;
-    {
-        std::lock_guard queue(queue_mutex_);
-        for (auto& stream : streams_) stream->cut.store(true, std::memory_order_release);
-        streams_.clear();
+void SharedOutput::CloseLocked() {
+    output_->Close();
+    open_ = false;
+    if (list_owner_) {
+        for (auto& stream : list_owner_->streams) stream->cut.store(true, std::memory_order_release);
     }
+    // No fill runs any more, so the list goes at once.
+    list_.store(nullptr);
+    list_owner_.reset();
     Nudge();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Replaces the list the fills read; the old one goes once no fill reads it.
+void SharedOutput::Publish(std::vector<std::shared_ptr<Stream>> streams) {
+    auto next = std::make_unique<StreamList>(StreamList{std::move(streams)});
+    list_.store(next.get());
+    AwaitFillPassed();
+    list_owner_ = std::move(next);
+}
+
+// Returns once a fill that may have begun before the call has ended. Fills
+// last microseconds; this waits only if one is under way.
+void SharedOutput::AwaitFillPassed() {
+    const std::uint32_t seen = fill_epoch_.load();
+    if (seen % 2 == 0) return;
+    while (fill_epoch_.load() == seen) fill_epoch_.wait(seen);
 }
 
 void SharedOutput::Append(std::shared_ptr<Stream> stream) {
     std::lock_guard lock(mutex_);
-    if (!device_) {
+    if (!open_) {
         stream->cut.store(true, std::memory_order_release);
         Nudge();
         return;
     }
-    std::lock_guard queue(queue_mutex_);
-    std::erase_if(streams_, Gone);
-    stream->ahead = streams_;
-    streams_.push_back(std::move(stream));
+    std::vector<std::shared_ptr<Stream>> live;
+    if (list_owner_) {
+        std::copy_if(list_owner_->streams.begin(), list_owner_->streams.end(), std::back_inserter(live),
+                     [](const std::shared_ptr<Stream>& s) { return !Gone(s); });
+    }
+    stream->ahead = live;
+    live.push_back(std::move(stream));
+    Publish(std::move(live));
+}
+
+void SharedOutput::Supplied() {
+    if (!started_.load(std::memory_order_acquire)) {
+        std::lock_guard lock(mutex_);
+        if (open_ && !started_.load(std::memory_order_relaxed)) {
+            output_->Start();
+            started_.store(true, std::memory_order_release);
+        }
+    }
+    Changed();
+}
+
+void SharedOutput::Changed() {
+    {
+        std::lock_guard lock(change_mutex_);
+        ++changes_;
+    }
+    change_.notify_all();
+}
+
+std::uint64_t SharedOutput::changes() const {
+    std::lock_guard lock(change_mutex_);
+    return changes_;
+}
+
+bool SharedOutput::AwaitChange(std::uint64_t seen, int timeout_ms) const {
+    std::unique_lock lock(change_mutex_);
+    return change_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return changes_ != seen; });
 }
 
 void SharedOutput::Cut(Stream& stream) {
-    {
-        std::lock_guard queue(queue_mutex_);
-        stream.cut.store(true, std::memory_order_release);
-    }
+    stream.cut.store(true, std::memory_order_release);
+    AwaitFillPassed();
     Nudge();
+    keeper_wake_.notify_all();
 }
 
 void SharedOutput::Nudge() {
@@ -157,42 +200,34 @@ void SharedOutput::Nudge() {
 
 bool SharedOutput::HasUnfinishedStream() {
     std::lock_guard lock(mutex_);
-    if (!device_) return false;
-    std::lock_guard queue(queue_mutex_);
-    return std::any_of(streams_.begin(), streams_.end(), [](const std::shared_ptr<Stream>& s) {
+    if (!open_ || !list_owner_) return false;
+    return std::any_of(list_owner_->streams.begin(), list_owner_->streams.end(), [](const std::shared_ptr<Stream>& s) {
         return !Gone(s) && !s->handed_over.load(std::memory_order_acquire);
     });
 }
 
 void SharedOutput::CloseNow() {
     std::lock_guard lock(mutex_);
-    if (device_) CloseDevice();
+    if (open_) CloseLocked();
 }
 
 bool SharedOutput::IsOpen() {
     std::lock_guard lock(mutex_);
-    return device_ != 0;
+    return open_;
 }
 
-bool SharedOutput::IdleLocked() {
-    if (holds_ > 0) return false;
-    std::lock_guard queue(queue_mutex_);
-    std::erase_if(streams_, Gone);
-    return streams_.empty();
+bool SharedOutput::Idle() {
+    std::lock_guard lock(mutex_);
+    return !open_ || !list_owner_ || std::all_of(list_owner_->streams.begin(), list_owner_->streams.end(), PlayedOut);
 }
 
 bool SharedOutput::WaitUntilIdle(int timeout_ms) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        {
-            std::lock_guard lock(mutex_);
-            if (!device_) return true;
-            std::lock_guard queue(queue_mutex_);
-            if (std::all_of(streams_.begin(), streams_.end(), Gone)) return true;
-        }
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!Idle()) {
         if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    return true;
 }
 
 void SharedOutput::SetIdleCloseMs(int ms) {
@@ -203,72 +238,57 @@ void SharedOutput::SetIdleCloseMs(int ms) {
     keeper_wake_.notify_all();
 }
 
-// While the device is open the keeper looks every quarter of the idle time;
-// while it is closed the keeper sleeps until Hold opens it again.
+bool SharedOutput::IdleLocked() {
+    if (holds_ > 0) return false;
+    if (!list_owner_) return true;
+    if (!std::all_of(list_owner_->streams.begin(), list_owner_->streams.end(), PlayedOut)) return false;
+    // What has played out holds its frames until the list lets it go.
+    if (!list_owner_->streams.empty()) Publish({});
+    return true;
+}
+
+// The keeper sleeps while the output is closed or held; otherwise it looks
+// once every idle_close_ms, and closes the output on the second look that
+// finds it idle.
 void SharedOutput::KeeperLoop() {
     std::unique_lock lock(mutex_);
     bool idle = false;
-    Clock::time_point idle_since{};
     while (!stopping_) {
-        if (!device_) {
+        if (!open_ || holds_ > 0) {
             idle = false;
             keeper_wake_.wait(lock);
             continue;
         }
-        keeper_wake_.wait_for(lock, std::chrono::milliseconds(std::max(1, settings_.idle_close_ms / 4)));
-        if (stopping_ || !device_) continue;
+        keeper_wake_.wait_for(lock, std::chrono::milliseconds(std::max(1, settings_.idle_close_ms)));
+        if (stopping_ || !open_) continue;
         if (!IdleLocked()) {
             idle = false;
         } else if (!idle) {
             idle = true;
-            idle_since = Clock::now();
-        } else if (Clock::now() - idle_since >= std::chrono::milliseconds(settings_.idle_close_ms)) {
-            CloseDevice();
+        } else {
+            CloseLocked();
         }
     }
 }
 
-void SharedOutput::Callback(void* self, std::uint8_t* bytes, int length) {
-    auto* output = static_cast<SharedOutput*>(self);
-    int frame_bytes = static_cast<int>(sizeof(float)) * output->format_.channels;
-    const int frames = length / frame_bytes;
-    std::unique_lock queue(output->queue_mutex_);
-    if (output->priming_) output->AwaitFirstFrames(queue, static_cast<std::size_t>(frames));
-    output->Fill(reinterpret_cast<float*>(bytes), frames);
-}
-
-// Audio thread, first callback after the device opened. The device opens for
-// an open request, a moment before the play request queues anything; rather
-// than spend a whole buffer of silence on that moment, the first callback
-// waits for a buffer's worth of frames, but never longer than a buffer lasts,
-// so that it is never later than the next callback would have been.
-void SharedOutput::AwaitFirstFrames(std::unique_lock<std::mutex>& queue, std::size_t frames) {
-    const Clock::time_point until =
-        Clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(frames) * 1000000 / format_.rate);
-    while (Queued() < frames && Clock::now() < until && !closing_.load(std::memory_order_acquire)) {
-        queue.unlock();
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-        queue.lock();
-    }
-    priming_ = false;
-}
-
-// Audio thread, queue_mutex_ held. Takes frames from the streams in
-// queue order; a stream that is complete and empty hands over to the next in
-// the same buffer, which is what makes consecutive files gapless.
-void SharedOutput::Fill(float* out, int frames) {
+// Output thread. Takes frames from the streams in list order; a stream that
+// is complete and empty hands over to the next in the same buffer, which is
+// what makes consecutive files gapless.
+void SharedOutput::Fill(float* out, std::size_t frames) {
+    fill_epoch_.fetch_add(1);
+    const StreamList* list = list_.load();
     const std::size_t channels = static_cast<std::size_t>(format_.channels);
-    const std::size_t wanted = static_cast<std::size_t>(frames);
-    std::size_t left = wanted;
+    std::size_t left = frames;
     bool handover_near = false;
-    for (auto& stream : streams_) {
-        if (left == 0) break;
-        if (Gone(stream)) continue;
-        bool complete = stream->complete.load(std::memory_order_acquire);
-        std::size_t taken = stream->ring.Pop(out, left);
+    const std::size_t count = list ? list->streams.size() : 0;
+    for (std::size_t i = 0; i < count && left > 0; ++i) {
+        Stream* stream = list->streams[i].get();
+        if (stream->Gone()) continue;
+        const bool complete = stream->complete.load(std::memory_order_acquire);
+        const std::size_t taken = stream->ring.Pop(out, left);
         if (taken > 0) {
             if (stream->first_taken_ticks.load(std::memory_order_relaxed) == 0) {
-                std::int64_t now = Clock::now().time_since_epoch().count();
+                const std::int64_t now = Clock::now().time_since_epoch().count();
                 stream->first_taken_ticks.store(now, std::memory_order_relaxed);
                 last_first_taken_ticks_.store(now, std::memory_order_relaxed);
             }
@@ -278,21 +298,51 @@ void SharedOutput::Fill(float* out, int frames) {
             handover_near = handover_near || (complete && !stream->handed_over.load(std::memory_order_relaxed) &&
                                               stream->ring.Available() <= handover_frames_);
         }
-        if (left == 0) break;
         if (!complete) break;  // the decoder is behind: what is left of the buffer stays silent
+        if (stream->ring.Available() > 0) break;
         stream->drained.store(true, std::memory_order_release);
     }
     std::memset(out, 0, left * channels * sizeof(float));
-    if (handover_near || (left < wanted && Queued() <= lead_frames_ / 2)) Nudge();
+    const bool refill = list && NeedsRefill(*list);
+    fill_epoch_.fetch_add(1);
+    fill_epoch_.notify_all();
+    if (handover_near || refill) Nudge();
 }
 
-// Audio thread: the frames waiting in the queue ahead of the callback.
-std::size_t SharedOutput::Queued() const {
-    std::size_t queued = 0;
-    for (const auto& stream : streams_) {
-        if (!stream->Gone()) queued += stream->ring.Available();
+// A fill that takes nothing: the frames a pull could take now without
+// running short of a decoder still at work. The last handover's worth of a
+// stream is ready only once its play has been handed over, so that a pull
+// never overtakes the notice, however the decoder's thread was scheduled.
+std::size_t SharedOutput::Ready() const {
+    fill_epoch_.fetch_add(1);
+    std::size_t ready = 0;
+    if (const StreamList* list = list_.load()) {
+        for (const auto& stream : list->streams) {
+            if (Gone(stream)) continue;
+            const std::size_t available = stream->ring.Available();
+            if (!stream->handed_over.load(std::memory_order_acquire)) {
+                ready += available > handover_frames_ ? available - handover_frames_ : 0;
+                break;
+            }
+            ready += available;
+        }
     }
-    return queued;
+    fill_epoch_.fetch_add(1);
+    fill_epoch_.notify_all();
+    return ready;
+}
+
+// Output thread: whether a decoder is still at work and a refill's worth of
+// the lead has been played since the frames queued were topped up.
+bool SharedOutput::NeedsRefill(const StreamList& list) const {
+    std::size_t queued = 0;
+    bool decoding = false;
+    for (const auto& stream : list.streams) {
+        if (Gone(stream)) continue;
+        queued += stream->ring.Available();
+        decoding = decoding || !stream->complete.load(std::memory_order_acquire);
+    }
+    return decoding && queued + refill_frames_ <= lead_frames_;
 }
 
 }  // namespace media

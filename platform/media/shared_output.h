@@ -1,19 +1,22 @@
-// The one sound output all devices play through: an SDL2 audio device fed
-// from a queue of streams, one after another, so that a stream appended while
-// the one before it is still playing out follows it with no silence between.
+// The one sound output all devices play through, fed from a list of streams
+// taken one after another, so that a stream appended while the one before it
+// is still playing out follows it with no silence between.
 //
-// Threads: Hold, Append and Cut are called from the window thread; the SDL
-// callback runs on SDL's audio thread and only takes frames; a keeper thread
-// closes the device once nothing has been held or played for idle_close_ms,
-// and sleeps without waking while the device is closed.
+// Threads: Hold, Append, Cut and the rest are called from the window thread
+// and the decoders; Fill runs on the output's thread (output.h) and takes no
+// lock, allocates nothing and waits for nobody: the list it reads is replaced
+// whole, and an old list is dropped only once no fill still reads it. A
+// keeper thread closes the output once nothing has been held or played for
+// idle_close_ms, and sleeps without waking while nothing can become idle.
 //
-// Blocking: Hold waits while the device opens (tens of milliseconds) when it
-// is closed, and while the keeper is closing it. Append and Cut wait only for
-// the callback to leave the queue. Nothing here waits on a decoder.
+// Blocking: Hold waits while the output opens (tens of milliseconds) when it
+// is closed. Append and Cut wait at most for a fill in progress to end.
+// Nothing here waits on a decoder.
 #pragma once
 
-#include "platform/media/converter.h"
 #include "platform/media/error.h"
+#include "platform/media/frame_format.h"
+#include "platform/media/output.h"
 #include "platform/media/stream.h"
 
 #include <condition_variable>
@@ -27,12 +30,17 @@ namespace media {
 
 struct OutputSettings {
     int idle_close_ms = 1500;
-    // How far ahead of the callback a stream's decoder may run.
-    int lead_ms = 200;
-    // How many callback buffers of a stream are left when its play is handed
+    // How far ahead of the output a stream's decoder may run. A decoder at
+    // normal priority can be kept off the processor for tens of milliseconds
+    // on a busy machine; a second of sound between them outlasts that.
+    int lead_ms = 1000;
+    // How much of the lead is played before the decoders are woken to top it
+    // up: the fewer wake-ups, the less left in hand when they come.
+    int refill_ms = 250;
+    // How many output buffers of a stream are left when its play is handed
     // over (its notice posted): the time the next file has to be queued, and
     // about how early the notice comes before the file's end is heard.
-    int handover_buffers = 1;
+    int handover_buffers = 2;
 };
 
 class SharedOutput;
@@ -50,73 +58,98 @@ private:
     SharedOutput* output_;
 };
 
-class SharedOutput {
+class SharedOutput final : private OutputSource {
 public:
-    explicit SharedOutput(OutputSettings settings);
+    SharedOutput(OutputSettings settings, std::unique_ptr<Output> output);
     ~SharedOutput();
     SharedOutput(const SharedOutput&) = delete;
     SharedOutput& operator=(const SharedOutput&) = delete;
 
-    // Opens the device if it is closed, in a format that suits a file of this
-    // format (at least 44.1 kHz and two channels), and keeps it open while
-    // the hold lives. NoOutput when the system has no sound output.
+    // Closes the present output and plays through this one from the next hold on.
+    void Replace(std::unique_ptr<Output> output);
+
+    // Opens the output if it is closed (or lost), in a format that suits a
+    // file of this format, and keeps it open while the hold lives. NoOutput
+    // when the system has no sound output.
     Result<OutputHold> Hold(FrameFormat file_format);
-    // The device's format; valid while something holds it.
+    // The output's format; valid while something holds it.
     FrameFormat format() const;
     std::size_t lead_frames() const;
+    std::size_t refill_frames() const;
     // Frames still to be taken from a stream when its play is handed over.
     std::size_t handover_frames() const;
 
     // Queues a stream in the output's format behind every stream queued
     // before, which it records as its stream's ahead.
     void Append(std::shared_ptr<Stream> stream);
+    // A decoder has put frames into its stream: the output starts playing if
+    // it has not yet. The first fill comes with sound, not a buffer of silence.
+    void Supplied();
     // Takes a stream off the output; when this returns, none of its frames is handed on.
     void Cut(Stream& stream);
     // A stream still on the output that has not been handed over.
     bool HasUnfinishedStream();
-    // Bumped whenever a decoder should look again: the callback has taken the
-    // queue down to half the lead, or a complete stream down to its handover,
-    // a stream was cut, the device closed. Decoders wait on it.
+    // Bumped whenever a decoder should look again: the output has played a
+    // refill's worth of the lead, or come within a complete stream's
+    // handover, a stream was cut, the output closed. Decoders wait on it.
     std::atomic<std::uint32_t>& progress() { return progress_; }
     void Nudge();
+    // Something a test that pulls at its own pace may be waiting for has
+    // happened: frames supplied, a notice posted. AwaitChange returns once
+    // changes() has moved past seen, false after timeout_ms.
+    void Changed();
+    std::uint64_t changes() const;
+    bool AwaitChange(std::uint64_t seen, int timeout_ms) const;
 
-    // For tests and shutdown: closes the device now, cutting whatever plays.
+    // For tests and shutdown: closes the output now, cutting whatever plays.
     void CloseNow();
     bool IsOpen();
-    // Waits until every queued stream has been taken by the callback.
+    // Every stream queued has been taken whole or cut.
+    bool Idle();
+    // Waits until Idle; false on timeout.
     bool WaitUntilIdle(int timeout_ms);
     void SetIdleCloseMs(int ms);
     std::int64_t last_first_taken_ticks() const { return last_first_taken_ticks_.load(); }
 
 private:
     friend class OutputHold;
-    Status OpenDevice(FrameFormat file_format);
-    void CloseDevice();
+    struct StreamList {
+        std::vector<std::shared_ptr<Stream>> streams;
+    };
+
+    void Fill(float* out, std::size_t frames) override;
+    std::size_t Ready() const override;
+    Status OpenLocked(FrameFormat file_format);
+    void CloseLocked();
     void Release();
     bool IdleLocked();
-    void Fill(float* out, int frames);
-    void AwaitFirstFrames(std::unique_lock<std::mutex>& queue, std::size_t frames);
-    std::size_t Queued() const;
+    void Publish(std::vector<std::shared_ptr<Stream>> streams);
+    void AwaitFillPassed();
+    bool NeedsRefill(const StreamList& list) const;
     void KeeperLoop();
-    static void Callback(void* self, std::uint8_t* bytes, int length);
 
     OutputSettings settings_;
-    mutable std::mutex mutex_;  // device state, holds, the keeper's clock
+    mutable std::mutex mutex_;  // the output, its state, holds, the list's owner, the keeper's clock
     std::condition_variable keeper_wake_;
-    std::uint32_t device_ = 0;  // SDL_AudioDeviceID, 0 when closed
+    std::unique_ptr<Output> output_;
+    bool open_ = false;
+    std::atomic<bool> started_{false};  // written under mutex_
     FrameFormat format_;
-    std::size_t lead_frames_ = 0;  // these two set with the format, before the callback runs
+    std::size_t lead_frames_ = 0;  // these set with the format, before any fill
+    std::size_t refill_frames_ = 0;
     std::size_t handover_frames_ = 0;
     int holds_ = 0;
     bool stopping_ = false;
-    // The queue, and the callback's pass over it: a stream cut or appended
-    // under this lock is not half seen by the callback.
-    std::mutex queue_mutex_;
-    std::vector<std::shared_ptr<Stream>> streams_;
-    bool priming_ = false;  // audio thread, once the device is open
-    std::atomic<bool> closing_{false};
+    // The list the fills read, and its owner. A fill in progress holds
+    // fill_epoch_ odd; a list replaced is dropped once the epoch has moved on.
+    std::unique_ptr<StreamList> list_owner_;
+    std::atomic<const StreamList*> list_{nullptr};
+    mutable std::atomic<std::uint32_t> fill_epoch_{0};
     std::atomic<std::int64_t> last_first_taken_ticks_{0};
     std::atomic<std::uint32_t> progress_{0};
+    mutable std::mutex change_mutex_;
+    mutable std::condition_variable change_;
+    std::uint64_t changes_ = 0;  // change_mutex_
     std::thread keeper_;
 };
 

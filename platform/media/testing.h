@@ -1,24 +1,60 @@
-// Hooks for the tests of this layer and of its callers, and for benchmarks:
-// make one request fail, record notices instead of posting them, look at the
-// shared output. Nothing of the program calls these.
+// Hooks for the tests of this layer and of its callers, and for benchmarks,
+// in the layer's linked-in form only (linked/linked_media.cpp): make one
+// request fail, record the requests made, record notices instead of posting
+// them, play into an output the test pulls from, look at the shared output.
+// Nothing of the program calls these, and the module carries none of them.
 #pragma once
 
-#include "platform/base/types.h"
+#include "platform/media/mci.h"
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace media_testing {
 
+// What a request made to fail returns.
+inline constexpr MCIERROR MCIERR_INJECTED_FAILURE = MCIERR_CUSTOM_DRIVER_BASE + 2;
+
 enum class Request { Open, TimeFormat, Play, Stop, Close };
 
-// The next count requests of that kind return MCIERR_INJECTED_FAILURE before
-// they do anything (a failed stop leaves the device playing, a failed close
-// leaves it open). TimeFormat is MCI_SET with MCI_SET_TIME_FORMAT.
+// The next count requests of that kind return MCIERR_INJECTED_FAILURE and
+// never reach the layer (a failed stop leaves the device playing, a failed
+// close leaves it open). TimeFormat is MCI_SET with MCI_SET_TIME_FORMAT.
 void FailNext(Request request, int count = 1);
 void ClearFailures();
+
+// One request as it was sent: the command, its flags and the fields of its
+// block at that moment (those its kind of block lacks stay zero), which
+// block it was, and what it returned.
+struct SentRequest {
+    MCIDEVICEID device = 0;
+    UINT command = 0;
+    DWORD_PTR flags = 0;
+    const void* block = nullptr;
+    DWORD_PTR callback = 0;
+    MCIDEVICEID open_device = 0;  // MCI_OPEN: wDeviceID as sent
+    std::string device_type;      // MCI_OPEN; "(null)" for none
+    std::string element;
+    std::string alias;
+    DWORD time_format = 0;  // MCI_SET
+    DWORD from = 0;         // MCI_PLAY
+    DWORD to = 0;
+    MCIERROR result = 0;
+};
+
+// While one lives, every request is recorded, failed ones included. Only one lives at a time.
+class RequestRecorder {
+public:
+    RequestRecorder();
+    ~RequestRecorder();
+    RequestRecorder(const RequestRecorder&) = delete;
+    RequestRecorder& operator=(const RequestRecorder&) = delete;
+    std::vector<SentRequest> requests() const;
+};
 
 struct Notice {
     HWND window;
@@ -45,11 +81,53 @@ private:
 };
 
 int OpenDeviceCount();
+// Closes every device still open, as a close of each would: for the end of a
+// test, so that the next finds the layer as new.
+void CloseAllDevices();
 
 struct OutputFormat {
     int rate = 0;
     int channels = 0;
 };
+
+// While one lives, the layer plays into it instead of SDL: an output with no
+// thread of its own, which plays only what the test pulls, a buffer at a
+// time as a device would, and keeps it. Only one lives at a time.
+class PulledOutput {
+public:
+    // sink_channels: the sink's own layout as the output reports it; 0 for a
+    // sink that does not say, where the output takes the first file's.
+    explicit PulledOutput(int sink_channels = 0, std::size_t buffer_frames = 1024);
+    ~PulledOutput();
+    PulledOutput(const PulledOutput&) = delete;
+    PulledOutput& operator=(const PulledOutput&) = delete;
+
+    // Pulls whatever the decoders have ready until done() holds, waiting for
+    // them (not for the clock) when nothing is; false if they stay stuck for
+    // timeout_ms.
+    bool PullUntil(const std::function<bool()>& done, int timeout_ms = 10000);
+    // Pulls until every stream queued has played out or been cut.
+    bool PullUntilIdle(int timeout_ms = 10000);
+    // Pulls what is ready now, at most max_frames; the frames pulled.
+    std::size_t PullReady(std::size_t max_frames);
+    // Pulls frames as a device that keeps its own time would: silence for whatever is not ready.
+    void Pull(std::size_t frames);
+
+    // Opens fail while refused, as on a machine without sound output.
+    void Refuse(bool refuse);
+    // The output goes as an unplugged device does.
+    void Lose();
+    bool open() const;
+    int opens() const;
+    // The latest open's format, and every sample pulled since.
+    OutputFormat format() const;
+    std::vector<float> samples() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // The shared output's format while it is open; zeros while it is closed.
 OutputFormat CurrentOutputFormat();
 bool OutputIsOpen();

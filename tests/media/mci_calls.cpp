@@ -1,5 +1,7 @@
 #include "tests/media/mci_calls.h"
 
+#include <functional>
+
 namespace media_test {
 
 MCIDEVICEID Open(const std::filesystem::path& name, MCIERROR* error) {
@@ -34,16 +36,32 @@ MCIERROR Close(MCIDEVICEID device) {
     return mciSendCommandA(device, MCI_CLOSE, MCI_WAIT, reinterpret_cast<DWORD_PTR>(&generic));
 }
 
-bool PlayQueue(const std::vector<std::filesystem::path>& files, const media_testing::NoticeRecorder& notices) {
+namespace {
+
+bool PlayQueueWaiting(const std::vector<std::filesystem::path>& files, const media_testing::NoticeRecorder& notices,
+                      const std::function<bool(std::size_t)>& wait_for) {
     std::size_t expected = notices.notices().size();
     for (const auto& file : files) {
         MCIDEVICEID device = Open(file);
         if (device == 0 || SetSamples(device) != 0 || PlayNotify(device) != 0) return false;
-        if (!notices.WaitFor(++expected, 10000)) return false;
+        if (!wait_for(++expected)) return false;
         Stop(device);
         Close(device);
     }
     return true;
+}
+
+}  // namespace
+
+bool PlayQueue(const std::vector<std::filesystem::path>& files, const media_testing::NoticeRecorder& notices) {
+    return PlayQueueWaiting(files, notices, [&](std::size_t count) { return notices.WaitFor(count, 10000); });
+}
+
+bool PlayQueue(const std::vector<std::filesystem::path>& files, const media_testing::NoticeRecorder& notices,
+               media_testing::PulledOutput& output) {
+    return PlayQueueWaiting(files, notices, [&](std::size_t count) {
+        return output.PullUntil([&] { return notices.notices().size() >= count; });
+    });
 }
 
 }  // namespace media_test

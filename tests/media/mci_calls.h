@@ -21,7 +21,10 @@ MCIERROR Close(MCIDEVICEID device);
 
 // Plays the files one after another as the play queue does: open, time
 // format, play with a notice; at each notice stop and close, then the next.
-// True when every file's notice came.
+// True when every file's notice came. The first form is for SDL's output,
+// which keeps its own time; the second pulls the output until each notice.
 bool PlayQueue(const std::vector<std::filesystem::path>& files, const media_testing::NoticeRecorder& notices);
+bool PlayQueue(const std::vector<std::filesystem::path>& files, const media_testing::NoticeRecorder& notices,
+               media_testing::PulledOutput& output);
 
 }  // namespace media_test

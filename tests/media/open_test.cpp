@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace media_test {
@@ -80,15 +79,31 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenFailures, testing::ValuesIn(kOpenCases),
 TEST(OpenFailures, WithoutSoundOutputTheOpenFails) {
     Scratch scratch;
     GoodWave(scratch);
+    media_testing::PulledOutput output;
+    output.Refuse(true);
+    MCIERROR error = 0;
+    EXPECT_EQ(Open(scratch.Path("good.wav"), &error), 0u);
+    EXPECT_EQ(error, MCIERR_HARDWARE);
+    EXPECT_EQ(media_testing::OpenDeviceCount(), 0);
+    EXPECT_FALSE(media_testing::OutputIsOpen());
+    // Once there is an output again, the same file opens.
+    output.Refuse(false);
+    MCIDEVICEID device = Open(scratch.Path("good.wav"));
+    EXPECT_NE(device, 0u);
+    Close(device);
+}
+
+// SDL's output says so in both ways a machine can lack sound.
+TEST(OpenFailures, WithoutSdlSoundOutputTheOpenFails) {
+    Scratch scratch;
+    GoodWave(scratch);
     const std::pair<const char*, const char*> machines[] = {
         {"disk", "/nonexistent/directory/output.raw"},  // the driver is there, its device cannot open
         {"none-such", ""},                              // no driver at all
     };
     for (const auto& [driver, file] : machines) {
         SCOPED_TRACE(driver);
-        media_testing::CloseOutput();
-        setenv("SDL_AUDIODRIVER", driver, 1);
-        setenv("SDL_DISKAUDIOFILE", file, 1);
+        SdlDriver sdl(driver, file);
         MCIERROR error = 0;
         EXPECT_EQ(Open(scratch.Path("good.wav"), &error), 0u);
         EXPECT_EQ(error, MCIERR_HARDWARE);
@@ -167,7 +182,7 @@ TEST_P(InjectedFailures, FailOnlyTheRequestAskedFor) {
     GoodWave(scratch);
     media_testing::NoticeRecorder notices;
     media_testing::FailNext(c.request);
-    const MCIERROR injected = MCIERR_INJECTED_FAILURE;
+    const MCIERROR injected = media_testing::MCIERR_INJECTED_FAILURE;
 
     MCIERROR error = 0;
     MCIDEVICEID device = Open(scratch.Path("good.wav"), &error);

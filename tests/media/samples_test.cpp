@@ -1,5 +1,5 @@
-// What reaches the sound output, captured through SDL's disk driver: whole
-// files, in order, with nothing between them, and nothing after a stop.
+// What reaches the sound output, pulled from it by the test: whole files, in
+// order, with nothing between them, and nothing after a stop.
 #include "tests/media/mci_calls.h"
 #include "tests/media/wave_fixtures.h"
 
@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace media_test {
 namespace {
+
+using media_testing::PulledOutput;
 
 constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 
@@ -34,7 +34,7 @@ bool SilentFrom(const std::vector<float>& capture, std::size_t index) {
 
 TEST(OutputSamples, ThreeFilesOfAQueueFollowEachOtherWithNothingBetween) {
     Scratch scratch;
-    DiskCapture capture(scratch);
+    PulledOutput output;
     media_testing::NoticeRecorder notices;
     std::vector<float> expected;
     std::vector<std::filesystem::path> files;
@@ -45,8 +45,10 @@ TEST(OutputSamples, ThreeFilesOfAQueueFollowEachOtherWithNothingBetween) {
         WriteWave(files.back(), kWav16, sound);
         expected.insert(expected.end(), sound.samples.begin(), sound.samples.end());
     }
-    ASSERT_TRUE(PlayQueue(files, notices));
-    Sound heard = FromFirstSound(capture.Finish());
+    ASSERT_TRUE(PlayQueue(files, notices, output));
+    ASSERT_TRUE(output.PullUntilIdle());
+    output.Pull(1024);
+    Sound heard = Heard(output);
     ASSERT_EQ(heard.rate, 44100);
     ASSERT_EQ(heard.channels, 2);
     EXPECT_EQ(FirstDifference(expected, heard.samples), -1);
@@ -55,33 +57,40 @@ TEST(OutputSamples, ThreeFilesOfAQueueFollowEachOtherWithNothingBetween) {
 
 TEST(OutputSamples, StopSilencesTheFileAtOnce) {
     Scratch scratch;
-    DiskCapture capture(scratch);
+    PulledOutput output;
     Sound sound = Noise16(44100, 2, 44100, 7);
     WriteWave(scratch.Path("long.wav"), kWav16, sound);
     MCIDEVICEID device = Open(scratch.Path("long.wav"));
     ASSERT_NE(device, 0u);
     ASSERT_EQ(SetSamples(device), 0u);
     ASSERT_EQ(PlayNotify(device), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    constexpr std::size_t kBeforeStop = 13230;  // 300 ms
+    ASSERT_TRUE(output.PullUntil([&] { return output.samples().size() >= kBeforeStop * 2; }));
+    const std::size_t before = output.samples().size();
     EXPECT_EQ(Stop(device), 0u);
+    // The output keeps playing, and from the stop on it plays silence.
+    output.Pull(4096);
     EXPECT_EQ(Close(device), 0u);
-    Sound heard = FromFirstSound(capture.Finish());
-    // A leading part of the file was heard, exactly as it is, then silence only.
-    long played = FirstDifference(sound.samples, heard.samples);
-    ASSERT_GT(played, 0);
-    EXPECT_LT(static_cast<std::size_t>(played), sound.samples.size() / 2);
-    EXPECT_TRUE(SilentFrom(heard.samples, static_cast<std::size_t>(played)));
+    Sound heard = Heard(output);
+    // Exactly the part of the file pulled before the stop was heard, then silence only.
+    EXPECT_EQ(FirstDifference(sound.samples, heard.samples), static_cast<long>(before));
+    EXPECT_TRUE(SilentFrom(heard.samples, before));
+    EXPECT_EQ(heard.samples.size(), before + 4096 * 2);
 }
 
 TEST(OutputSamples, AFileFinishedBeforeTheStopPlaysOutItsTail) {
     Scratch scratch;
-    DiskCapture capture(scratch);
+    PulledOutput output;
     media_testing::NoticeRecorder notices;
     Sound sound = Noise16(44100, 2, 8820, 9);
     WriteWave(scratch.Path("short.wav"), kWav16, sound);
-    ASSERT_TRUE(PlayQueue({scratch.Path("short.wav")}, notices));
-    Sound heard = FromFirstSound(capture.Finish());
+    // The notice comes while the last buffers are still to play; the stop and close after it let them.
+    ASSERT_TRUE(PlayQueue({scratch.Path("short.wav")}, notices, output));
+    EXPECT_LT(output.samples().size(), sound.samples.size());
+    ASSERT_TRUE(output.PullUntilIdle());
+    Sound heard = Heard(output);
     EXPECT_EQ(FirstDifference(sound.samples, heard.samples), -1);
+    EXPECT_EQ(heard.samples.size(), sound.samples.size());
 }
 
 // A signal to noise ratio of the capture against the ideal tone, leaving out
@@ -116,14 +125,16 @@ class Resampling : public testing::TestWithParam<ResampleCase> {};
 TEST_P(Resampling, KeepsAToneCleanAndItsLengthExact) {
     const ResampleCase& c = GetParam();
     Scratch scratch;
-    DiskCapture capture(scratch);
+    PulledOutput output;
     media_testing::NoticeRecorder notices;
     Sound opener = Noise16(44100, 2, 4410, 3);
     Sound tone = Tone(c.rate, 2, c.frames, 997.0);
     WriteWave(scratch.Path("opener.wav"), kWav16, opener);
     WriteWave(scratch.Path("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, tone);
-    ASSERT_TRUE(PlayQueue({scratch.Path("opener.wav"), scratch.Path("tone.wav")}, notices));
-    Sound heard = FromFirstSound(capture.Finish());
+    ASSERT_TRUE(PlayQueue({scratch.Path("opener.wav"), scratch.Path("tone.wav")}, notices, output));
+    ASSERT_TRUE(output.PullUntilIdle());
+    output.Pull(1024);
+    Sound heard = Heard(output);
     ASSERT_EQ(heard.rate, 44100);
     ASSERT_EQ(FirstDifference(opener.samples, heard.samples), -1);
 

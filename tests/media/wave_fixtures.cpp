@@ -105,17 +105,24 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-DiskCapture::DiskCapture(const Scratch& scratch) : file_(scratch.Path("output.raw")) {
+SdlDriver::SdlDriver(const char* driver, const std::string& disk_file) {
     media_testing::CloseOutput();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    setenv("SDL_DISKAUDIOFILE", disk_file.c_str(), 1);
 }
 
-DiskCapture::~DiskCapture() {
+SdlDriver::~SdlDriver() {
     media_testing::CloseOutput();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_DISKAUDIOFILE");
 }
+
+DiskCapture::DiskCapture(const Scratch& scratch, int buffer_ms)
+    : file_(scratch.Path("output.raw")), driver_("disk", file_.string()) {
+    if (buffer_ms > 0) setenv("SDL_DISKAUDIODELAY", std::to_string(buffer_ms).c_str(), 1);
+}
+
+DiskCapture::~DiskCapture() { unsetenv("SDL_DISKAUDIODELAY"); }
 
 Sound DiskCapture::Finish() {
     media_testing::WaitUntilOutputIdle(10000);
@@ -125,6 +132,11 @@ Sound DiskCapture::Finish() {
     Sound sound{format.rate, format.channels, std::vector<float>(bytes.size() / sizeof(float))};
     std::memcpy(sound.samples.data(), bytes.data(), sound.samples.size() * sizeof(float));
     return sound;
+}
+
+Sound Heard(const media_testing::PulledOutput& output) {
+    const media_testing::OutputFormat format = output.format();
+    return Sound{format.rate, format.channels, output.samples()};
 }
 
 Sound FromFirstSound(const Sound& capture) {

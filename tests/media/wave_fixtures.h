@@ -1,6 +1,8 @@
 // Tiny wave files built in the test, and the sound output captured on disk.
 #pragma once
 
+#include "platform/media/testing.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -44,12 +46,24 @@ Sound Decode(const std::filesystem::path& path, std::size_t frames);
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 
+// While it lives, SDL's output uses this driver (and for "disk", this file):
+// the output is brought up afresh, and goes back to the dummy driver after.
+// The one place a test chooses SDL's driver.
+class SdlDriver {
+public:
+    SdlDriver(const char* driver, const std::string& disk_file);
+    ~SdlDriver();
+    SdlDriver(const SdlDriver&) = delete;
+    SdlDriver& operator=(const SdlDriver&) = delete;
+};
+
 // Captures the shared output through SDL's disk driver: the output is
 // brought up afresh to write to a file of this capture's own, and goes back
-// to the dummy driver when the capture ends.
+// to the dummy driver when the capture ends. buffer_ms paces the driver at
+// that long a buffer (by default a buffer's own length, as a device plays).
 class DiskCapture {
 public:
-    explicit DiskCapture(const Scratch& scratch);
+    explicit DiskCapture(const Scratch& scratch, int buffer_ms = 0);
     ~DiskCapture();
     DiskCapture(const DiskCapture&) = delete;
     DiskCapture& operator=(const DiskCapture&) = delete;
@@ -58,7 +72,11 @@ public:
 
 private:
     std::filesystem::path file_;
+    SdlDriver driver_;
 };
+
+// Everything pulled from the output since it opened, in its format.
+Sound Heard(const media_testing::PulledOutput& output);
 
 // The frames of capture from its first frame that is not silent on; empty when all are silent.
 Sound FromFirstSound(const Sound& capture);

@@ -10,6 +10,7 @@
 #include "tests/support/notice_window.h"
 #include "tests/support/ui_probe.h"
 
+#include <QCoreApplication>
 #include <sndfile.h>
 
 #include <gtest/gtest.h>
@@ -20,9 +21,16 @@ namespace {
 using probe::MakeNoticeWindow;
 using probe::Notices;
 
+// Delivers every message posted so far.
+void DeliverPosted() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 TEST(WindowNotices, ArriveThroughTheLoopNeverInsideTheCall) {
     Notices().clear();
     Scratch scratch;
+    media_testing::PulledOutput output;
     WriteWave(scratch.Path("a.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, Noise16(44100, 2, 441, 1));
     HWND window = MakeNoticeWindow();
     ASSERT_NE(window, nullptr);
@@ -33,7 +41,9 @@ TEST(WindowNotices, ArriveThroughTheLoopNeverInsideTheCall) {
     ASSERT_EQ(mciSendCommandA(device, MCI_PLAY, MCI_NOTIFY | MCI_FROM | MCI_TO, reinterpret_cast<DWORD_PTR>(&play)), 0u);
     EXPECT_TRUE(Notices().empty());
     EXPECT_TRUE(probe::PumpUntil([] { return !Notices().empty(); }));
-    probe::PumpFor(std::chrono::milliseconds(200));
+    // Whatever was left plays out, and no second notice follows.
+    ASSERT_TRUE(output.PullUntilIdle());
+    DeliverPosted();
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_EQ(Notices()[0], (probe::Notice{window, MCI_NOTIFY_SUCCESSFUL}));
     Close(device);
@@ -43,6 +53,7 @@ TEST(WindowNotices, ArriveThroughTheLoopNeverInsideTheCall) {
 TEST(WindowNotices, NoneReachesAWindowThatHasGone) {
     Notices().clear();
     Scratch scratch;
+    media_testing::PulledOutput output;
     WriteWave(scratch.Path("a.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, Noise16(44100, 2, 4410, 1));
     HWND gone = MakeNoticeWindow();
     MCIDEVICEID device = Open(scratch.Path("a.wav"));
@@ -50,7 +61,9 @@ TEST(WindowNotices, NoneReachesAWindowThatHasGone) {
     DestroyWindow(gone);
     // A window made afterwards may even get the same handle; the notice is not its.
     HWND later = MakeNoticeWindow();
-    probe::PumpFor(std::chrono::milliseconds(600));
+    // The file plays to its end, its notice is posted, and nothing arrives.
+    ASSERT_TRUE(output.PullUntilIdle());
+    DeliverPosted();
     EXPECT_TRUE(Notices().empty());
     Close(device);
     DestroyWindow(later);

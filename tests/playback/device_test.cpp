@@ -4,18 +4,17 @@
 #include "tests/playback/playback_fixture.h"
 
 #include "platform/media/testing.h"
+#include "platform/window/messages.h"
 
 #include <sndfile.h>
 #include "tests/support/ui_probe.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 namespace playback_test {
 namespace {
 
-using media_test::DiskCapture;
 using media_test::Sound;
 using media_testing::Request;
 
@@ -35,42 +34,39 @@ bool SilentFrom(const Sound& capture, std::size_t index) {
 }
 
 TEST_F(PlaybackTest, StopInTheMiddleOfAFileSilencesIt) {
-    media_test::Scratch scratch;
-    DiskCapture capture(scratch);
     Sound sound = AddWave("long.wav", 44100);
     OpenWindow();
     Select({0});
     PressPlay();
-    probe::PumpFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitFor([&] { return output->samples().size() >= 2 * 14700; }));
+    const std::size_t before = output->samples().size();
     PressPlay();
     EXPECT_EQ(Caption(), "Play(&P)");
     EXPECT_FALSE(dialog().m_bPlaying);
     EXPECT_EQ(media_testing::OpenDeviceCount(), 0);
-    Sound heard = media_test::FromFirstSound(capture.Finish());
-    std::size_t prefix = HeardPrefix(sound, heard);
-    EXPECT_GT(prefix, 0u);
-    EXPECT_LT(prefix, sound.samples.size() * 3 / 4);
-    EXPECT_TRUE(SilentFrom(heard, prefix));
+    // The output plays on, silent from the stop.
+    output->Pull(4096);
+    Sound heard = media_test::Heard(*output);
+    EXPECT_EQ(HeardPrefix(sound, heard), before);
+    EXPECT_TRUE(SilentFrom(heard, before));
 }
 
 TEST_F(PlaybackTest, ExitInTheMiddleOfAFileStopsTheSoundBeforeTheWindowGoes) {
-    media_test::Scratch scratch;
-    DiskCapture capture(scratch);
     Sound sound = AddWave("long.wav", 44100);
     OpenWindow();
     Select({0});
     PressPlay();
-    probe::PumpFor(std::chrono::milliseconds(300));
-    window->Click(2);  // Exit
+    ASSERT_TRUE(WaitFor([&] { return output->samples().size() >= 2 * 14700; }));
+    const std::size_t before = output->samples().size();
+    window->Click(IDCANCEL);  // Exit
     EXPECT_TRUE(window->Ended());
     EXPECT_EQ(media_testing::OpenDeviceCount(), 0);
     EXPECT_TRUE(media_testing::WaitUntilOutputIdle(0));
     window.reset();
-    Sound heard = media_test::FromFirstSound(capture.Finish());
-    std::size_t prefix = HeardPrefix(sound, heard);
-    EXPECT_GT(prefix, 0u);
-    EXPECT_LT(prefix, sound.samples.size() * 3 / 4);
-    EXPECT_TRUE(SilentFrom(heard, prefix));
+    output->Pull(4096);
+    Sound heard = media_test::Heard(*output);
+    EXPECT_EQ(HeardPrefix(sound, heard), before);
+    EXPECT_TRUE(SilentFrom(heard, before));
 }
 
 TEST_F(PlaybackTest, NoSoundDeviceStaysOpenOnceTheWindowHasGone) {
@@ -92,6 +88,8 @@ struct OpenErrorCase {
     void (*make)(const std::filesystem::path& file);
     // Runs after the window lists the folder, before Play.
     void (*before_play)(const std::filesystem::path& file);
+    // The machine has no sound output.
+    bool no_output = false;
 };
 void PrintTo(const OpenErrorCase& c, std::ostream* out) { *out << c.name; }
 
@@ -126,11 +124,7 @@ const OpenErrorCase kOpenErrorCases[] = {
          WriteText(f, bytes);
      }, nullptr},
     {"ADirectory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, nullptr},
-    {"NoSoundOutput", [](const std::filesystem::path& f) {
-         WriteGood(f);
-         media_testing::CloseOutput();
-         setenv("SDL_AUDIODRIVER", "none-such", 1);
-     }, nullptr},
+    {"NoSoundOutput", [](const std::filesystem::path& f) { WriteGood(f); }, nullptr, true},
 };
 
 TEST_P(OpenErrors, ShowTheOpenErrorAndLeaveTheWindowIdle) {
@@ -140,6 +134,7 @@ TEST_P(OpenErrors, ShowTheOpenErrorAndLeaveTheWindowIdle) {
     OpenWindow();
     ASSERT_EQ(IndexOf("x.wav"), 0);
     if (c.before_play) c.before_play(file);
+    output->Refuse(c.no_output);
     Select({0});
     PressPlay();
     ASSERT_EQ(boxes.Seen().size(), 1u);
@@ -148,7 +143,6 @@ TEST_P(OpenErrors, ShowTheOpenErrorAndLeaveTheWindowIdle) {
     EXPECT_FALSE(dialog().m_bPlaying);
     EXPECT_EQ(dialog().m_wDeviceID, 0);
     EXPECT_EQ(media_testing::OpenDeviceCount(), 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OpenErrors, testing::ValuesIn(kOpenErrorCases),
@@ -206,7 +200,7 @@ TEST_P(RequestFailures, EndInThePromisedState) {
     // A failed close leaves the device open in the layer, which the window no longer knows of.
     EXPECT_EQ(media_testing::OpenDeviceCount(), c.request == Request::Close ? 1 : 0);
     // Nothing is left that still plays: no notice arrives to start anything.
-    probe::PumpFor(std::chrono::milliseconds(300));
+    Settle();
     EXPECT_EQ(Caption(), "Play(&P)");
     EXPECT_EQ(Selected(), (std::vector<int>{0}));
 }
@@ -255,7 +249,7 @@ TEST_P(MidQueueFailures, LeaveTheCaptionPlayAndEndTheQueue) {
     ASSERT_TRUE(WaitFor([&] { return boxes.Seen().size() == 1; }));
     EXPECT_EQ(boxes.Seen()[0].text, c.box);
     EXPECT_EQ(caption_under_the_box, "Play(&P)");
-    probe::PumpFor(std::chrono::milliseconds(500));
+    Settle();
     EXPECT_EQ(Caption(), "Play(&P)");
     EXPECT_FALSE(dialog().m_bPlaying);
     EXPECT_EQ(Selected(), (std::vector<int>{1, 2}));

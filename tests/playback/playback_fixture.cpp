@@ -1,5 +1,6 @@
 #include "tests/playback/playback_fixture.h"
 
+#include <QCoreApplication>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -12,7 +13,8 @@ namespace playback_test {
 void PlaybackTest::TearDown() {
     window.reset();
     media_testing::ClearFailures();
-    // Whatever a test left playing ends with it, so that the next finds the output as new.
+    // Whatever a test left open or playing ends with it, so that the next finds the layer as new.
+    media_testing::CloseAllDevices();
     media_testing::CloseOutput();
 }
 
@@ -39,7 +41,21 @@ int PlaybackTest::IndexOf(const std::string& name) const {
     return found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
 }
 
-bool PlaybackTest::WaitFor(const std::function<bool()>& condition) { return probe::PumpUntil(condition); }
+bool PlaybackTest::WaitFor(const std::function<bool()>& condition) {
+    return probe::PumpUntil([&] {
+        // A buffer at a time, as a device takes it, so that the condition is seen as soon as it holds.
+        if (output) output->PullReady(1024);
+        return condition();
+    });
+}
+
+void PlaybackTest::Settle() {
+    do {
+        ASSERT_TRUE(output->PullUntilIdle());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    } while (!media_testing::WaitUntilOutputIdle(0));
+}
 
 bool PlaybackTest::WaitUntilIdle() {
     return WaitFor([this] { return !dialog().m_bPlaying && Caption() == "Play(&P)"; });

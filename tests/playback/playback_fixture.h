@@ -1,5 +1,6 @@
 // The real main window, offscreen, over a folder of tiny wave files: what the
-// play device and the queue show, and what reaches the sound output.
+// play device and the queue show, and what reaches the sound output, which
+// plays only what the test pulls from it (testing.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/media/testing.h"
+#include "res/resource.h"
 
 #include "tests/media/wave_fixtures.h"
 #include "tests/support/main_window.h"
@@ -27,16 +31,22 @@ protected:
     CMainDialog& dialog() { return window->dialog(); }
     // Selects exactly these entries, as the program's own calls do.
     void Select(const std::vector<int>& indices);
-    void PressPlay() { window->Click(1005); }
-    std::string Label() const { return window->Text(1003); }
+    void PressPlay() { window->Click(IDC_PLAY); }
+    std::string Label() const { return window->Text(IDC_PLAY_FILE); }
     std::string Caption() const { return window->PlayCaption(); }
     std::vector<int> Selected() const { return window->Selected(); }
     int IndexOf(const std::string& name) const;
-    // Dispatches events until the condition holds; false after five seconds.
+    // Dispatches events, and pulls what the output has ready a buffer at a
+    // time, until the condition holds; false after five seconds.
     bool WaitFor(const std::function<bool()>& condition);
     // Dispatches events until the window is idle: not playing, caption "Play(&P)".
     bool WaitUntilIdle();
+    // Plays whatever is queued to its end and dispatches every event that
+    // follows, until nothing changes any more: where the program comes to rest.
+    void Settle();
 
+    // Declared before the window, which goes first.
+    std::unique_ptr<media_testing::PulledOutput> output = std::make_unique<media_testing::PulledOutput>();
     probe::TempDir folder;
     // Every message box is recorded and closed, so that none can hold a test up.
     probe::MessageBoxWatcher boxes;

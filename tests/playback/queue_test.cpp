@@ -22,7 +22,7 @@ TEST_F(PlaybackTest, PlayWithNothingSelectedDoesNothing) {
     AddWave("a.wav", 4410);
     OpenWindow();
     PressPlay();
-    probe::PumpFor(std::chrono::milliseconds(300));
+    Settle();
     EXPECT_EQ(Label(), "");
     EXPECT_EQ(Caption(), "Play(&P)");
     EXPECT_EQ(media_testing::OpenDeviceCount(), 0);
@@ -42,7 +42,7 @@ TEST_F(PlaybackTest, PlayWhilePlayingWithNothingSelectedLetsTheFileEndTheQueue) 
     // The queue now counts none, so a's end is its end: b never plays.
     ASSERT_TRUE(WaitUntilIdle());
     EXPECT_EQ(Label(), "");
-    probe::PumpFor(std::chrono::milliseconds(300));
+    Settle();
     EXPECT_EQ(media_testing::OpenDeviceCount(), 0);
 }
 
@@ -60,7 +60,7 @@ TEST_F(PlaybackTest, PlayWhilePlayingWithASelectionStopsAndShowsTheNewFirst) {
     EXPECT_EQ(media_testing::OpenDeviceCount(), 0);
     EXPECT_TRUE(media_testing::WaitUntilOutputIdle(0));
     // The stop's aborted notice changes nothing: b's entry stays selected, nothing starts.
-    probe::PumpFor(std::chrono::milliseconds(500));
+    Settle();
     EXPECT_EQ(Selected(), (std::vector<int>{0, 1}));
     EXPECT_EQ(Label(), "a.wav");
     EXPECT_EQ(Caption(), "Play(&P)");

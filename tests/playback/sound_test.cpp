@@ -1,6 +1,7 @@
-// What a queue sounds like in the real main window: the selected files,
-// whole and in list order, with nothing between them, while the label and the
-// caption follow the queue. Run alone (see CMakeLists.txt).
+// What a queue sounds like in the real main window, through SDL's disk
+// driver as through a real device that keeps its own time: the selected
+// files, whole and in list order, with nothing between them, while the label
+// and the caption follow the queue.
 #include "tests/playback/playback_fixture.h"
 
 #include <algorithm>
@@ -10,6 +11,9 @@ namespace {
 
 using media_test::DiskCapture;
 using media_test::Sound;
+
+// A 1,024-frame buffer lasts 23 ms at 44.1 kHz.
+constexpr int kQuarterSpeedBufferMs = 93;
 
 struct Step {
     std::vector<int> selected;
@@ -25,8 +29,12 @@ void PrintTo(const Step& step, std::ostream* out) {
 }
 
 TEST_F(PlaybackTest, ThreeSelectedFilesPlayInListOrderAndNothingElse) {
+    // SDL's output in place of the pulled one, paced at a quarter of real
+    // time, so that a busy machine has four times a buffer's time to queue the
+    // next file after each notice.
+    output.reset();
     media_test::Scratch scratch;
-    DiskCapture capture(scratch);
+    DiskCapture capture(scratch, kQuarterSpeedBufferMs);
     // Added out of order: the list sorts them, and the queue follows the list.
     Sound c = AddWave("c.wav", 8820);
     Sound a = AddWave("a.wav", 13230);

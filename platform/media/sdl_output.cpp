@@ -1,0 +1,104 @@
+// The program's sound output: SDL's default audio device, on the backend
+// audio_driver.h chooses. With that choice, the only file of the layer that
+// speaks to SDL.
+#include "platform/media/output.h"
+
+#include "platform/media/audio_driver.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace media {
+
+namespace {
+
+// About 20 ms per callback at any rate. A sound server plays a stream with
+// about one such buffer queued, so a shorter one breaks up as soon as the
+// machine is busy; a play that starts on a running output waits for the next
+// callback, at most this long.
+Uint16 BufferFrames(int rate) {
+    Uint16 frames = 256;
+    while (frames < 8192 && frames * 50 < rate) frames = static_cast<Uint16>(frames * 2);
+    return frames;
+}
+
+// What a desktop's volume mixer shows for the stream. SDL names a stream
+// when it opens, and the output stays open from file to file, so the stream
+// is named after the program rather than after the file playing.
+void NameTheStream() {
+    SDL_SetHint(SDL_HINT_APP_NAME, "Morvane");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Morvane");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Morvane");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "music");
+    // SDL has no hint for the icon; the sound server's client library takes
+    // its properties from the environment as well. One the user set stays.
+    setenv("PULSE_PROP_application.icon_name", "morvane", 0);
+}
+
+// The channel count of the default sink, where the driver can tell it.
+int SinkChannels() {
+    SDL_AudioSpec sink{};
+    if (SDL_GetDefaultAudioInfo(nullptr, &sink, 0) != 0) return 0;
+    return sink.channels;
+}
+
+class SdlOutput final : public Output {
+public:
+    ~SdlOutput() override { Close(); }
+
+    Result<OpenedOutput> Open(FrameFormat wanted, OutputSource& source) override {
+        NameTheStream();
+        // SIGINT and SIGTERM are the program's to handle: SDL's own handlers would swallow them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (!StartAudio()) return Error{ErrorKind::NoOutput};
+        const int sink_channels = SinkChannels();
+        SDL_AudioSpec want{};
+        want.freq = wanted.rate;
+        want.format = AUDIO_F32SYS;
+        want.channels = static_cast<Uint8>(sink_channels > 0 ? sink_channels : wanted.channels);
+        want.samples = BufferFrames(want.freq);
+        want.callback = &SdlOutput::Callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        if (device_ == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return Error{ErrorKind::NoOutput};
+        }
+        // The device opens paused: neither is read before Start.
+        source_ = &source;
+        frame_floats_ = have.channels;
+        return OpenedOutput{FrameFormat{have.freq, have.channels}, have.samples};
+    }
+
+    void Start() override { SDL_PauseAudioDevice(device_, 0); }
+
+    // SDL keeps a lost device open and calling back; only its status tells.
+    bool Lost() override { return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED; }
+
+    void Close() override {
+        if (device_ == 0) return;
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+private:
+    static void Callback(void* self, Uint8* bytes, int length) {
+        auto* output = static_cast<SdlOutput*>(self);
+        const std::size_t frames = static_cast<std::size_t>(length) / sizeof(float) / output->frame_floats_;
+        output->source_->Fill(reinterpret_cast<float*>(bytes), frames);
+    }
+
+    SDL_AudioDeviceID device_ = 0;
+    OutputSource* source_ = nullptr;
+    std::size_t frame_floats_ = 1;
+};
+
+}  // namespace
+
+std::unique_ptr<Output> MakeSdlOutput() { return std::make_unique<SdlOutput>(); }
+
+}  // namespace media

@@ -1,0 +1,59 @@
+// An output a test pulls from: it has no thread of its own, the source's
+// fill runs on the test's thread when the test pulls, and every frame pulled
+// is kept. What it records depends on the order of events alone, never on
+// how fast the machine ran.
+#pragma once
+
+#include "platform/media/output.h"
+
+#include <mutex>
+#include <vector>
+
+namespace media {
+
+class CaptureOutput final : public Output {
+public:
+    // sink_channels: the sink's own layout as the output reports it; 0 for a
+    // sink that does not say, where the output opens with what is wanted.
+    explicit CaptureOutput(int sink_channels, std::size_t buffer_frames)
+        : sink_channels_(sink_channels), buffer_frames_(buffer_frames) {}
+
+    Result<OpenedOutput> Open(FrameFormat wanted, OutputSource& source) override;
+    void Start() override {}
+    bool Lost() override;
+    void Close() override;
+
+    // Pulls what the source has ready, at most max_frames, a buffer at a time
+    // as a device takes it; the frames pulled.
+    std::size_t PullReady(std::size_t max_frames);
+    // Pulls frames as a device that keeps its own time does: silence for whatever is not ready.
+    void Pull(std::size_t frames);
+    std::size_t buffer_frames() const { return buffer_frames_; }
+
+    // Opens fail from now on as they do on a machine without sound output.
+    void Refuse(bool refuse);
+    // The output goes as an unplugged device does: it is still open and
+    // pulled, and what it plays reaches nobody.
+    void Lose();
+
+    bool open() const;
+    int opens() const;
+    // The latest open's format, and what has been pulled since.
+    FrameFormat format() const;
+    std::vector<float> samples() const;
+
+private:
+    void PullLocked(std::size_t frames);
+
+    const int sink_channels_;
+    const std::size_t buffer_frames_;
+    mutable std::mutex mutex_;  // everything below; held while a fill runs
+    OutputSource* source_ = nullptr;
+    FrameFormat format_;
+    std::vector<float> samples_;
+    bool refuse_ = false;
+    bool lost_ = false;
+    int opens_ = 0;
+};
+
+}  // namespace media

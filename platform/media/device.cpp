@@ -137,6 +137,8 @@ void Device::Decode(Run& run) {
     // A finished stream holds on to none before it, or a long queue would keep them all.
     run.stream->ahead.clear();
     run.stream->complete.store(true, std::memory_order_release);
+    run.stream->primed.store(true, std::memory_order_release);
+    output_.Supplied(*run.stream);
     if (pushed && !failed) pushed = AwaitHandover(run);
 
     {
@@ -187,7 +189,10 @@ bool Device::PushAll(Run& run, const float* frames, std::size_t total) {
         const std::size_t room = Room(run);
         if (room > 0) {
             done += run.stream->ring.Push(frames + done * channels, std::min(total - done, room));
-            output_.Supplied();
+            if (run.stream->ring.Available() >= output_.prime_frames()) {
+                run.stream->primed.store(true, std::memory_order_release);
+            }
+            output_.Supplied(*run.stream);
             continue;
         }
         output_.progress().wait(seen, std::memory_order_acquire);

@@ -18,6 +18,11 @@ constexpr int max_output_channels = 8;
 
 bool Gone(const std::shared_ptr<Stream>& s) { return s->Gone(); }
 
+// Already heard, or ready to be.
+bool Begun(const Stream& s) {
+    return s.first_taken_ticks.load(std::memory_order_relaxed) != 0 || s.primed.load(std::memory_order_acquire);
+}
+
 // Nothing more of it is to be heard: cut, or complete with every frame taken.
 bool PlayedOut(const std::shared_ptr<Stream>& s) {
     return s->Gone() || (s->complete.load(std::memory_order_acquire) && s->ring.Available() == 0);
@@ -107,6 +112,8 @@ Status SharedOutput::OpenLocked(FrameFormat file_format) {
     lead_frames_ = FramesOf(format_.rate, settings_.lead_ms);
     refill_frames_ = std::min(lead_frames_ / 2, FramesOf(format_.rate, settings_.refill_ms));
     handover_frames_ = opened.value().buffer_frames * static_cast<std::size_t>(settings_.handover_buffers);
+    prime_frames_.store(std::min(lead_frames_, FramesOf(format_.rate, settings_.prime_ms)), std::memory_order_relaxed);
+    was_sounding_ = false;
     open_ = true;
     started_.store(false, std::memory_order_relaxed);
     return {};
@@ -157,8 +164,8 @@ void SharedOutput::Append(std::shared_ptr<Stream> stream) {
     Publish(std::move(live));
 }
 
-void SharedOutput::Supplied() {
-    if (!started_.load(std::memory_order_acquire)) {
+void SharedOutput::Supplied(const Stream& stream) {
+    if (stream.primed.load(std::memory_order_acquire) && !started_.load(std::memory_order_acquire)) {
         std::lock_guard lock(mutex_);
         if (open_ && !started_.load(std::memory_order_relaxed)) {
             output_->Start();
@@ -284,6 +291,8 @@ void SharedOutput::Fill(float* out, std::size_t frames) {
     for (std::size_t i = 0; i < count && left > 0; ++i) {
         Stream* stream = list->streams[i].get();
         if (stream->Gone()) continue;
+        const bool follows_on = was_sounding_ || left < frames;
+        if (!follows_on && !Begun(*stream)) break;
         const bool complete = stream->complete.load(std::memory_order_acquire);
         const std::size_t taken = stream->ring.Pop(out, left);
         if (taken > 0) {
@@ -303,6 +312,7 @@ void SharedOutput::Fill(float* out, std::size_t frames) {
         stream->drained.store(true, std::memory_order_release);
     }
     std::memset(out, 0, left * channels * sizeof(float));
+    was_sounding_ = left == 0;
     const bool refill = list && NeedsRefill(*list);
     fill_epoch_.fetch_add(1);
     fill_epoch_.notify_all();
@@ -319,6 +329,7 @@ std::size_t SharedOutput::Ready() const {
     if (const StreamList* list = list_.load()) {
         for (const auto& stream : list->streams) {
             if (Gone(stream)) continue;
+            if (!was_sounding_ && ready == 0 && !Begun(*stream)) break;
             const std::size_t available = stream->ring.Available();
             if (!stream->handed_over.load(std::memory_order_acquire)) {
                 ready += available > handover_frames_ ? available - handover_frames_ : 0;

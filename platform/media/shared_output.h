@@ -37,6 +37,10 @@ struct OutputSettings {
     // How much of the lead is played before the decoders are woken to top it
     // up: the fewer wake-ups, the less left in hand when they come.
     int refill_ms = 250;
+    // How much a play that starts from silence decodes before it is heard:
+    // enough to ride out a decoder kept from the processor for a moment,
+    // little enough that a key press is still heard at once.
+    int prime_ms = 100;
     // How many output buffers of a stream are left when its play is handed
     // over (its notice posted): the time the next file has to be queued, and
     // about how early the notice comes before the file's end is heard.
@@ -82,9 +86,12 @@ public:
     // Queues a stream in the output's format behind every stream queued
     // before, which it records as its stream's ahead.
     void Append(std::shared_ptr<Stream> stream);
-    // A decoder has put frames into its stream: the output starts playing if
-    // it has not yet. The first fill comes with sound, not a buffer of silence.
-    void Supplied();
+    // A decoder has put frames into its stream: once the stream is primed
+    // the output starts playing if it has not yet, so that its first fill
+    // comes with sound, not a buffer of silence.
+    void Supplied(const Stream& stream);
+    // How much a stream that starts from silence has queued before it starts.
+    std::size_t prime_frames() const { return prime_frames_.load(std::memory_order_relaxed); }
     // Takes a stream off the output; when this returns, none of its frames is handed on.
     void Cut(Stream& stream);
     // A stream still on the output that has not been handed over.
@@ -138,6 +145,10 @@ private:
     std::size_t lead_frames_ = 0;  // these set with the format, before any fill
     std::size_t refill_frames_ = 0;
     std::size_t handover_frames_ = 0;
+    std::atomic<std::size_t> prime_frames_{0};
+    // Output thread: the last fill ended with sound, so that a stream taken
+    // next follows straight on.
+    mutable bool was_sounding_ = false;
     int holds_ = 0;
     bool stopping_ = false;
     // The list the fills read, and its owner. A fill in progress holds

@@ -19,6 +19,12 @@ struct Stream {
     FrameRing ring;
     // Set by the decoder once its last frame is in the ring.
     std::atomic<bool> complete{false};
+    // Set by the decoder once the ring holds enough to start on (the
+    // output's prime_frames) or the stream is complete. A stream that would
+    // start from silence waits for it, so that its first frames are not
+    // followed by a decoder caught short; one that follows straight on from
+    // the stream before it starts at once, so that no gap opens between them.
+    std::atomic<bool> primed{false};
     // Set by the decoder, with the play's notice, once the callback has come
     // within a buffer or so of the last frame: from then on the stream plays out.
     std::atomic<bool> handed_over{false};

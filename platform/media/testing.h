@@ -44,6 +44,7 @@ struct SentRequest {
     DWORD from = 0;         // MCI_PLAY
     DWORD to = 0;
     MCIERROR result = 0;
+    MCIDEVICEID opened = 0;  // MCI_OPEN: the id a successful open wrote back
 };
 
 // While one lives, every request is recorded, failed ones included. Only one lives at a time.

@@ -114,6 +114,7 @@ std::vector<SentRequest> RequestRecorder::requests() const {
 MCIERROR PassRequest(MCIDEVICEID device, UINT command, DWORD_PTR flags, DWORD_PTR block, MediaCommandFunction send) {
     SentRequest sent = Read(device, command, flags, block);
     sent.result = TakeFailure(command, flags) ? MCIERR_INJECTED_FAILURE : send(device, command, flags, block);
+    if (command == MCI_OPEN && sent.result == 0) sent.opened = reinterpret_cast<const MCI_OPEN_PARMS*>(block)->wDeviceID;
     std::lock_guard lock(Recorded().mutex);
     if (Recorded().on) Recorded().requests.push_back(sent);
     return sent.result;

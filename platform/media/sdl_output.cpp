@@ -23,12 +23,12 @@ Uint16 BufferFrames(int rate) {
     return frames;
 }
 
-// What a desktop's volume mixer shows for the stream. SDL names a stream
-// when it opens, and the output stays open from file to file, so the stream
-// is named after the program rather than after the file playing.
+// What a desktop's volume mixer shows for the stream, beside the
+// application's name (audio_driver.cpp). SDL names a stream when it opens,
+// and the output stays open from file to file, so the stream is named after
+// the program rather than after the file playing.
 void NameTheStream() {
     SDL_SetHint(SDL_HINT_APP_NAME, "Morvane");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Morvane");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Morvane");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "music");
     // SDL has no hint for the icon; the sound server's client library takes

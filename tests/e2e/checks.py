@@ -8,6 +8,7 @@ stop time) are printed, not asserted; what is asserted about time is what a
 person would notice: gaps between files, and the window running ahead of the
 sound it shows."""
 
+import math
 import os
 import re
 import signal
@@ -703,6 +704,105 @@ def check_hostile_files(stage, options, report):
     report.note(f"morvane exited with code {code} after Esc, the 1 Hz file playing")
 
 
+# A 5.1 file (WAVE_FORMAT_EXTENSIBLE, mask 0x3F) whose tone visits FL, FR,
+# FC, LFE, BL and BR in turn, and what a stereo output must carry of each:
+# centre and surrounds at -3 dB into their sides, the low-frequency channel
+# left out, all scaled so that full scale cannot clip.
+SLOT_FRAMES = int(0.3 * SINK_RATE)
+_H = 2 ** -0.5
+_K = 1 / (1 + 2 * _H)
+FIVE_ONE_TO_STEREO = [("FL", _K, 0), ("FR", 0, _K), ("FC", _H * _K, _H * _K), ("LFE", 0, 0),
+                      ("BL", _H * _K, 0), ("BR", 0, _H * _K)]
+
+
+def write_five_one(path):
+    frames = bytearray()
+    for slot in range(6):
+        for n in range(SLOT_FRAMES):
+            value = round(0.5 * 32767 * math.cos(2 * math.pi * 1000 * n / SINK_RATE))
+            frames += b"".join(struct.pack("<h", value if c == slot else 0) for c in range(6))
+    fmt = struct.pack("<HHIIHH", 0xFFFE, 6, SINK_RATE, SINK_RATE * 12, 12, 16)
+    fmt += struct.pack("<HHI", 22, 16, 0x3F) + struct.pack("<H", 1) + bytes.fromhex("000000001000800000aa00389b71")
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(frames)) + frames
+    with open(path, "wb") as out:
+        out.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
+def slot_levels(left, right, start):
+    """(name, left dB, right dB) of each slot of the 5.1 file from frame
+    start, relative to the file's amplitude: the median level of its blocks
+    of 10 ms (ten periods of the tone), so that a break in the sound, which
+    the gap checks report, does not move it; 10 ms left out at each end."""
+    block = SINK_RATE // 100
+    levels = []
+    for slot, (name, _, _) in enumerate(FIVE_ONE_TO_STEREO):
+        db = []
+        for channel in (left, right):
+            blocks = []
+            for begin in range(start + slot * SLOT_FRAMES + block, start + (slot + 1) * SLOT_FRAMES - 2 * block, block):
+                mean_square = sum(x * x for x in channel[begin:begin + block]) / block
+                blocks.append(20 * math.log10(max(math.sqrt(2 * mean_square) / 0.5, 1e-9)))
+            db.append(sorted(blocks)[len(blocks) // 2])
+        levels.append((name, db[0], db[1]))
+    return levels
+
+
+def measure_alone(stage, mv, report):
+    """Plays the 5.1 file once the output has closed and prints its levels."""
+    mv.wait(lambda: not stage.playing_streams(), "the output to close when idle", 20)
+    mv.click_entry(" b-five-one.wav")
+    mv.wait(lambda: mv.selected() == [" b-five-one.wav"], "the 5.1 file selected alone", 5)
+    begin = stage.recorder.frames()
+    mv.key("Return")
+    start_frame = stage.recorder.wait_sound(begin, 5) - begin
+    mv.wait(lambda: mv.caption() == PLAY, "the file's end", 10)
+    stage.recorder.wait_quiet(begin)
+    left, right = stage.recorder.channels(begin)
+    for name, l_db, r_db in slot_levels(left, right, start_frame):
+        report.figure(f"5.1 alone, tone in {name}", f"left {l_db:.2f} dB, right {r_db:.2f} dB")
+
+
+def check_layouts(stage, options, report):
+    """A 5.1 file after a stereo file, at the sink: the tone in each of its
+    channels comes out of the sides the mix gives it, at its level to 0.1 dB
+    (the centre from both sides, the low-frequency channel not at all). The
+    same file alone is measured and its levels printed."""
+    folder = os.path.join(stage.workdir, "layouts")
+    os.makedirs(folder)
+    opener = waves.tone("a-stereo.wav", 441.0, 0.5, SINK_RATE, 2, "s16", 0.3)
+    waves.write_wave(os.path.join(folder, opener.name), opener)
+    write_five_one(os.path.join(folder, "b-five-one.wav"))
+    mv = start(stage, options, report, cwd=folder)
+    mv.click_entry(" a-stereo.wav")
+    mv.key("Down", ["Shift_L"])
+    mv.wait(lambda: mv.selected() == [" a-stereo.wav", " b-five-one.wav"], "both files selected", 5)
+    begin = stage.recorder.frames()
+    mv.key("Return")
+    mv.wait(lambda: mv.caption() == STOP, "the caption Stop(S)", 5)
+    mv.wait(lambda: mv.caption() == PLAY, "the queue's end", 10)
+    stage.recorder.wait_quiet(begin)
+    left, right = stage.recorder.channels(begin)
+    sequence = tones.find_sequence(left, [opener])
+    report.require(sequence.found, "the stereo file was heard", sequence.failure)
+    for name, l_db, r_db in slot_levels(left, right, sequence.found[0].end):
+        expected = next((l, r) for n, l, r in FIVE_ONE_TO_STEREO if n == name)
+        report.figure(f"5.1 after stereo, tone in {name}", f"left {l_db:.2f} dB, right {r_db:.2f} dB")
+        for side, level, gain in (("left", l_db, expected[0]), ("right", r_db, expected[1])):
+            if gain == 0:
+                report.expect(level < -60, f"tone in {name}: the {side} side is silent", f"{level:.2f} dB")
+            else:
+                want = 20 * math.log10(gain)
+                report.expect(abs(level - want) <= 0.1, f"tone in {name}: the {side} side at {want:.2f} dB",
+                              f"{level:.2f} dB")
+
+    # Alone, the file opens the output itself: printed, for the output's choice of layout.
+    try:
+        measure_alone(stage, mv, report)
+    except StageError as error:
+        report.note(f"the 5.1 file alone was not measured: {error}")
+    exit_program(stage, mv, report, stage.recorder.frames(), None)
+
+
 def check_sink_change(stage, options, report):
     """The default sink changes to another, idle one while the first of two
     files plays: the rest of it, and the second file whole, are heard there."""
@@ -768,6 +868,7 @@ CHECKS = {
     "about": check_about,
     "quit_signals": check_quit_signals,
     "hostile_files": check_hostile_files,
+    "layouts": check_layouts,
     "bursts": check_bursts,
     "sink_change": check_sink_change,
 }

@@ -325,7 +325,8 @@ def check_selection(stage, report):
 
 def check_browse(stage, report):
     """A double-click on a directory lists it and shows its path; [..] leads
-    back; a double-click on a file changes nothing."""
+    back; a double-click on a file changes nothing; a drive entry leads to
+    that drive's own current directory, which it keeps when left."""
     write_tones(stage, [A])
     sub = os.path.join(stage.waves, "sub")
     os.makedirs(sub)
@@ -344,6 +345,13 @@ def check_browse(stage, report):
     mv.wait(lambda: mv.text(IDC_DIRECTORY).lower() == wine_path(stage, stage.waves).lower(),
             "the Directory label of the first directory", 5)
     report.expect_equal(mv.entries(), entries, "[..] lists the first directory again")
+    mv.click_entry(mv.entries().index("[-c-]"), count=2)
+    mv.wait(lambda: mv.text(IDC_DIRECTORY).upper().startswith("C:\\"), "the Directory label on drive c", 5)
+    report.expect("[-c-]" in mv.entries(), "drive c lists the drives too")
+    mv.click_entry(mv.entries().index("[-z-]"), count=2)
+    mv.wait(lambda: mv.text(IDC_DIRECTORY).upper().startswith("Z:\\"), "the Directory label on drive z", 5)
+    report.expect_equal(mv.text(IDC_DIRECTORY).lower(), wine_path(stage, stage.waves).lower(),
+                        "drive z is back in the directory it was left in")
     exit_program(stage, mv, report)
 
 

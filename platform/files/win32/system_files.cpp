@@ -5,6 +5,8 @@
 #include <direct.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cwctype>
 #include <vector>
 
 #include "platform/base/win32/wide_text.h"
@@ -47,12 +49,32 @@ bool CurrentDirectory(std::string& path) {
     return true;
 }
 
+namespace {
+
+// Each drive's current directory lives in the environment variable "=X:",
+// which the system's full-path lookup of "X:" reads (and so _chdrive). The
+// run-time library's change of directory records it; not every one does,
+// so the change records it itself.
+void RememberDriveDirectory() {
+    wchar_t* current = _wgetcwd(nullptr, 0);
+    if (current == nullptr) return;
+    if (std::iswalpha(current[0]) && current[1] == L':') {
+        const wchar_t name[] = {L'=', static_cast<wchar_t>(std::towupper(current[0])), L':', L'\0'};
+        SetEnvironmentVariableW(name, current);
+    }
+    std::free(current);
+}
+
+}  // namespace
+
 bool ChangeDirectory(std::string_view path) {
     if (path.empty()) {
         errno = ENOENT;
         return false;
     }
-    return _wchdir(win32::Wide(path).c_str()) == 0;
+    if (_wchdir(win32::Wide(path).c_str()) != 0) return false;
+    RememberDriveDirectory();
+    return true;
 }
 
 int ChangeDrive(int drive) { return _chdrive(drive); }

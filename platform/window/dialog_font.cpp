@@ -16,20 +16,26 @@ namespace {
 const char* const kJapaneseGothicNames[] = {"ＭＳ Ｐゴシック", "MS PGothic", "ＭＳ ゴシック", "MS Gothic", "MS UI Gothic"};
 const char* const kStandIns[] = {"VL PGothic", "IPAPGothic", "IPA P Gothic", "Noto Sans CJK JP", "VL Gothic", "IPAGothic"};
 
-QStringList InstalledStandIns() {
-    QStringList installed;
+// The best stand-in the font database holds, from one reading of its
+// families: asking for each candidate in turn has the database resolve every
+// missing name, which costs a millisecond at start-up.
+QString BestInstalledStandIn() {
+    const QStringList installed = QFontDatabase::families();
     for (const char* family : kStandIns) {
-        if (QFontDatabase::hasFamily(QString::fromUtf8(family))) installed << QString::fromUtf8(family);
+        const QString name = QString::fromUtf8(family);
+        if (installed.contains(name, Qt::CaseInsensitive)) return name;
     }
-    return installed;
+    return {};
 }
 
 }  // namespace
 
+// One face, not a list: a list would be matched and shaped family by family
+// on the first paint, where the best stand-in has every glyph the texts need.
 void InstallFontSubstitutions() {
-    const QStringList stand_ins = InstalledStandIns();
-    if (stand_ins.isEmpty()) return;
-    for (const char* name : kJapaneseGothicNames) QFont::insertSubstitutions(QString::fromUtf8(name), stand_ins);
+    const QString stand_in = BestInstalledStandIn();
+    if (stand_in.isEmpty()) return;
+    for (const char* name : kJapaneseGothicNames) QFont::insertSubstitution(QString::fromUtf8(name), stand_in);
 }
 
 QFont DialogFont(const char* name, int points) {

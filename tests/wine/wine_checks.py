@@ -269,6 +269,29 @@ def check_about(stage, report):
     exit_program(stage, mv, report)
 
 
+def check_about_while_playing(stage, report):
+    """A queue goes on while the About box is open: the completion notices
+    reach the main window through the box's own loop."""
+    write_tones(stage)
+    mv = Morvane(stage)
+    select_first(mv, report, 3)
+    begin = stage.recorder.frames()
+    mv.keys("enter")
+    stage.recorder.wait_sound(begin, 5)
+    mv.keys("alt+space", "up", "enter")
+    about = mv.wait_window(ABOUT_TITLE, 10)
+    mv.wait(lambda: mv.text(IDC_PLAY_FILE) == C.name, "the queue to reach the third file", 10)
+    report.expect(mv.window_titled(ABOUT_TITLE) is not None, "the About box is still open")
+    mv.wait(lambda: mv.caption() == PLAY, "the queue to end", 10)
+    report.expect_equal(mv.selected(), [], "every entry of the queue is deselected")
+    mv.keys("enter", hwnd=about["hwnd"])
+    mv.wait(lambda: mv.window_titled(ABOUT_TITLE) is None, "the About box to close", 5)
+    stage.recorder.wait_quiet(begin)
+    sequence = analyse(stage, report, begin, [A, B, C])
+    report.expect(len(sequence.found) == 3, "the three tones are heard", sequence.failure)
+    exit_program(stage, mv, report)
+
+
 def check_help(stage, report):
     """F1 shows the help topic of the main window in a window of its own;
     the help window goes with the program."""
@@ -381,6 +404,7 @@ CHECKS = {
     "escape": check_escape,
     "open_error": check_open_error,
     "about": check_about,
+    "about_while_playing": check_about_while_playing,
     "help": check_help,
     "help_missing": check_help_missing,
     "japanese_name": check_japanese_name,

@@ -58,10 +58,10 @@ class Morvane:
     def wait(self, condition, what, timeout_s=10):
         return wait_until(condition, timeout_s, what, poll_s=0.01)
 
-    def keys(self, *specs, hwnd=None):
-        answer = self.driver.ask("keys", hwnd or self.hwnd, *specs)
+    def keys(self, *typed, hwnd=None):
+        answer = self.driver.ask("keys", hwnd or self.hwnd, *typed)
         if not answer["ok"]:
-            raise StageError(f"keys {specs} were not sent: {answer}")
+            raise StageError(f"keys {typed} were not sent: {answer}")
 
     def click(self, id_, count=1, modifiers=""):
         left, top, right, bottom = self.controls[id_]["rect"]

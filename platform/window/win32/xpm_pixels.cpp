@@ -10,8 +10,8 @@ namespace win32_window {
 namespace {
 
 // "c #RRGGBB" or "c None" after the pixel's characters; false for anything else.
-bool ReadColour(const char* spec, std::uint32_t& argb) {
-    const char* c = std::strstr(spec, "c ");
+bool ReadColour(const char* definition, std::uint32_t& argb) {
+    const char* c = std::strstr(definition, "c ");
     if (c == nullptr) return false;
     c += 2;
     while (*c == ' ') ++c;

@@ -3,8 +3,8 @@
 //   describe HWND              its title, styles, rectangles and controls
 //   list HWND                  a list box's entries, selection and caret
 //   windows HWND               the visible top-level windows of its process
-//   keys HWND SPEC...          makes it the foreground window and types each
-//                              SPEC: [shift+][ctrl+][alt+]KEY (down, up, home,
+//   keys HWND KEY...           makes it the foreground window and types each
+//                              KEY: [shift+][ctrl+][alt+]NAME (down, up, home,
 //                              end, enter, esc, space, tab, f1, a letter)
 //   click HWND X Y COUNT MODS  clicks COUNT times at client point X, Y with
 //                              MODS held ("shift", "ctrl+shift", "-" for none)
@@ -179,14 +179,14 @@ WORD KeyCode(const std::string& name) {
     return 0;
 }
 
-// Modifiers in SPEC ("shift+ctrl+down"): pressed in order, released backwards.
-std::vector<WORD> Modifiers(std::string& spec) {
+// Modifiers in a key ("shift+ctrl+down"): pressed in order, released backwards.
+std::vector<WORD> Modifiers(std::string& key) {
     std::vector<WORD> held;
     for (;;) {
-        const auto plus = spec.find('+');
+        const auto plus = key.find('+');
         if (plus == std::string::npos) return held;
-        const std::string name = spec.substr(0, plus);
-        spec.erase(0, plus + 1);
+        const std::string name = key.substr(0, plus);
+        key.erase(0, plus + 1);
         if (name == "shift") held.push_back(VK_SHIFT);
         if (name == "ctrl") held.push_back(VK_CONTROL);
         if (name == "alt") held.push_back(VK_MENU);
@@ -206,11 +206,11 @@ bool SendAll(std::vector<INPUT>& inputs) {
 std::string Keys(HWND window, std::istream& args) {
     Foreground(window);
     bool ok = true;
-    std::string spec;
-    while (args >> spec) {
-        std::vector<WORD> held = Modifiers(spec);
-        const WORD key = KeyCode(spec);
-        if (key == 0) return JsonObject().AddBool("ok", false).Add("error", "unknown key " + spec).Text();
+    std::string typed;
+    while (args >> typed) {
+        std::vector<WORD> held = Modifiers(typed);
+        const WORD key = KeyCode(typed);
+        if (key == 0) return JsonObject().AddBool("ok", false).Add("error", "unknown key " + typed).Text();
         std::vector<INPUT> inputs;
         for (WORD modifier : held) inputs.push_back(Key(modifier, false));
         inputs.push_back(Key(key, false));

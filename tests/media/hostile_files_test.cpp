@@ -11,11 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <functional>
 #include <limits>
-#include <thread>
 
 namespace media_test {
 namespace {
@@ -24,15 +21,6 @@ using namespace wave_bytes;
 
 // The file of the report: 8 channels, 4,096 frames, 65 KB of 16-bit samples.
 std::string LowRateFile(std::uint32_t rate) { return PcmWave16(Samples16(4096, 8, 3), 8, rate); }
-
-bool WaitUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 class LowRates : public testing::TestWithParam<std::uint32_t> {};
 
@@ -64,20 +52,30 @@ TEST_P(LowRates, ConvertInBoundedPiecesThatAStopEnds) {
 TEST_P(LowRates, PlayUntilStoppedAndLeaveTheOutputWorking) {
     Scratch scratch;
     WriteBytes(scratch.Path("slow.wav"), LowRateFile(GetParam()));
-    WriteBytes(scratch.Path("next.wav"), PcmWave16(Samples16(4410, 2, 4), 2, 44100));
+    const std::vector<std::int16_t> next = Samples16(4410, 2, 4);
+    WriteBytes(scratch.Path("next.wav"), PcmWave16(next, 2, 44100));
+    media_testing::PulledOutput output(2);
     media_testing::NoticeRecorder notices;
-    const auto before = media_testing::LastPlayFirstFrameTime();
     MCIDEVICEID device = Open(scratch.Path("slow.wav"));
     ASSERT_NE(device, 0u);
     ASSERT_EQ(SetSamples(device), 0u);
     ASSERT_EQ(PlayNotify(device), 0u);
-    ASSERT_TRUE(WaitUntil([&] { return media_testing::LastPlayFirstFrameTime() != before; })) << "the file is heard";
+    // A second of the output: tens of the decoder's pieces.
+    const std::size_t second = static_cast<std::size_t>(output.format().rate) * 2;
+    ASSERT_TRUE(output.PullUntil([&] { return output.samples().size() >= second; })) << "the file is heard";
     EXPECT_EQ(Stop(device), 0u);
     EXPECT_EQ(Close(device), 0u);
     ASSERT_EQ(notices.notices().size(), 1u);
     EXPECT_EQ(notices.notices()[0].code, static_cast<WPARAM>(MCI_NOTIFY_ABORTED));
-    ASSERT_TRUE(PlayQueue({scratch.Path("next.wav")}, notices));
+    const std::size_t before = output.samples().size();
+    ASSERT_TRUE(PlayQueue({scratch.Path("next.wav")}, notices, output));
+    ASSERT_TRUE(output.PullUntilIdle());
     EXPECT_EQ(notices.notices()[1].code, static_cast<WPARAM>(MCI_NOTIFY_SUCCESSFUL));
+    const std::vector<float> samples = output.samples();
+    const std::vector<float> expected = Heard16(next, 2, 2);
+    auto start = std::find(samples.begin() + static_cast<std::ptrdiff_t>(before), samples.end(), expected[0]);
+    ASSERT_GE(samples.end() - start, static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), start)) << "the next file plays whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, LowRates, testing::Values(1u, 2u),
@@ -141,10 +139,11 @@ TEST_P(NonFiniteSamples, AreHeardAsSilenceOrFullScaleAndNothingLouderThanTheFile
     std::vector<double> doubles(row.samples.begin(), row.samples.end());
     WriteBytes(scratch.Path("x.wav"),
                row.as_double ? DoubleWave(doubles, 1, kFloatRate) : FloatWave(row.samples, 1, kFloatRate));
-    DiskCapture capture(scratch);
+    media_testing::PulledOutput output(2);
     media_testing::NoticeRecorder notices;
-    ASSERT_TRUE(PlayQueue({scratch.Path("x.wav")}, notices));
-    Sound heard = capture.Finish();
+    ASSERT_TRUE(PlayQueue({scratch.Path("x.wav")}, notices, output));
+    ASSERT_TRUE(output.PullUntilIdle());
+    Sound heard = Heard(output);
     ASSERT_NE(heard.rate, static_cast<int>(kFloatRate)) << "the file is resampled";
     const float peak = OwnPeak(row.samples);
     const float allowed = peak == 0 ? 0.0f : std::min(1.0f, peak + kRinging);

@@ -4,7 +4,7 @@
 // its own channel count (as when it opens the output alone), and the level
 // in every output channel is checked against the table to a tenth of a dB.
 // Then the same files played through the media layer, after a stereo file
-// and alone, captured through SDL's disk driver.
+// and alone, into an output the test pulls from.
 #include "platform/media/decode_range.h"
 #include "tests/media/mci_calls.h"
 #include "tests/media/wave_fixtures.h"
@@ -195,31 +195,36 @@ TEST_P(ChannelLayouts, AFileAtFullScaleInEveryChannelDoesNotClip) {
     }
 }
 
-// Through the media layer: after a stereo file the output stays as that file
-// opened it; alone the file opens it itself. Either way each output channel
-// carries the level the table gives for an output of that many channels.
-TEST_P(ChannelLayouts, SoundTheSameAfterAStereoFileAndAlone) {
+// Through the media layer, into an output the test pulls from: on a sink
+// that reports two channels the output opens with those, whatever the file;
+// on one that does not say, it takes the first file's, so that after a
+// stereo file it stays at two. Either way each output channel carries the
+// level the table gives for an output of that many channels.
+TEST_P(ChannelLayouts, SoundAsTheOutputsChannelsGiveAfterAStereoFileAndAlone) {
     const Layout& l = GetParam();
     Scratch scratch;
     WriteBytes(scratch.Path("tone.wav"), ToneFile(l));
     const std::vector<std::int16_t> opener = Samples16(4800, 2, 5);
     WriteBytes(scratch.Path("opener.wav"), PcmWave16(opener, 2, 48000));
-    for (bool after_stereo : {true, false}) {
-        SCOPED_TRACE(after_stereo ? "after a stereo file" : "alone");
-        DiskCapture capture(scratch);
-        media_testing::NoticeRecorder notices;
-        std::vector<std::filesystem::path> queue = {scratch.Path("tone.wav")};
-        if (after_stereo) queue.insert(queue.begin(), scratch.Path("opener.wav"));
-        ASSERT_TRUE(PlayQueue(queue, notices));
-        Sound heard = FromFirstSound(capture.Finish());
-        if (after_stereo) {
-            ASSERT_EQ(heard.channels, 2);
-            ASSERT_GE(heard.frames(), 4800u);
-            heard.samples.erase(heard.samples.begin(), heard.samples.begin() + 4800 * 2);
+    for (int sink_channels : {2, 0}) {
+        for (bool after_stereo : {true, false}) {
+            SCOPED_TRACE(std::string(after_stereo ? "after a stereo file" : "alone") + ", a sink of " +
+                         (sink_channels ? "two channels" : "no stated layout"));
+            media_testing::PulledOutput output(sink_channels);
+            media_testing::NoticeRecorder notices;
+            std::vector<std::filesystem::path> queue = {scratch.Path("tone.wav")};
+            if (after_stereo) queue.insert(queue.begin(), scratch.Path("opener.wav"));
+            ASSERT_TRUE(PlayQueue(queue, notices, output));
+            ASSERT_TRUE(output.PullUntilIdle());
+            Sound heard = FromFirstSound(Heard(output));
+            const int expected_channels = sink_channels ? sink_channels : after_stereo ? 2 : l.own_output_channels;
+            ASSERT_EQ(heard.channels, expected_channels);
+            if (after_stereo) {
+                ASSERT_GE(heard.frames(), 4800u);
+                heard.samples.erase(heard.samples.begin(), heard.samples.begin() + 4800 * 2);
+            }
+            ExpectLevels(heard, heard.channels == 2 ? l.to_stereo : l.to_own);
         }
-        ASSERT_TRUE(heard.channels == 2 || heard.channels == l.own_output_channels)
-            << "no expectation for an output of " << heard.channels << " channels";
-        ExpectLevels(heard, heard.channels == 2 ? l.to_stereo : l.to_own);
     }
 }
 

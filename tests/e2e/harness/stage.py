@@ -98,9 +98,9 @@ class Stage:
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
         })
         # The program picks its sound backend itself, as it does for a user;
-        # one named in the caller's SDL_AUDIODRIVER is passed on to try it.
-        if os.environ.get("SDL_AUDIODRIVER"):
-            env["SDL_AUDIODRIVER"] = os.environ["SDL_AUDIODRIVER"]
+        # MORVANE_E2E_SDL_AUDIODRIVER names one for it, as a user may.
+        if os.environ.get("MORVANE_E2E_SDL_AUDIODRIVER"):
+            env["SDL_AUDIODRIVER"] = os.environ["MORVANE_E2E_SDL_AUDIODRIVER"]
         env.pop("AT_SPI_BUS_ADDRESS", None)
         return env
 

@@ -58,7 +58,13 @@ class Figures:
         if not values:
             return "-"
         if not unit_ms:
-            return str(values[0]) if len(set(values)) == 1 else ", ".join(str(v) for v in values)
+            # Each value seen, the most frequent first, with how many runs gave it.
+            counts = {}
+            for value in values:
+                counts[str(value)] = counts.get(str(value), 0) + 1
+            if len(counts) == 1:
+                return next(iter(counts))
+            return ", ".join(f"{value} x{count}" for value, count in sorted(counts.items(), key=lambda item: -item[1]))
         middle = statistics.median(values)
         if len(values) == 1 or max(values) - min(values) < 0.05:
             return f"{middle:.1f}"

@@ -101,6 +101,11 @@ class Stage:
         # MORVANE_E2E_SDL_AUDIODRIVER names one for it, as a user may.
         if os.environ.get("MORVANE_E2E_SDL_AUDIODRIVER"):
             env["SDL_AUDIODRIVER"] = os.environ["MORVANE_E2E_SDL_AUDIODRIVER"]
+        # A sanitized build reports by the run's rules: without them the
+        # libraries' own leaks would fail the program's exit.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
         env.pop("AT_SPI_BUS_ADDRESS", None)
         return env
 

@@ -1,6 +1,7 @@
 #include "platform/window/list_box/ascii_ranks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/window/list_box/icu_collator.h"
@@ -12,8 +13,6 @@ constexpr char first_plain = 0x20;
 constexpr char last_plain = 0x7E;
 
 int Sign(int value) { return (value > 0) - (value < 0); }
-
-int CompareRankStrings(const std::string& a, const std::string& b) { return Sign(a.compare(b)); }
 
 }  // namespace
 
@@ -28,34 +27,36 @@ bool AsciiRanks::HasContraction(std::string_view text) const {
 
 bool AsciiRanks::Covers(std::string_view text) const { return IsPlain(text) && !HasContraction(text); }
 
-std::string AsciiRanks::Key(std::string_view plain_text) const {
-    std::string key(plain_text.size(), '\0');
-    std::transform(plain_text.begin(), plain_text.end(), key.begin(),
-                   [this](char c) { return rank_[static_cast<unsigned char>(c)]; });
-    return key;
-}
-
 // Both orders are total preorders, so they agree on the whole probe set
-// when they agree on each neighbouring pair of it in rank order.
+// when they agree on each neighbouring pair of it in rank order. A probe of
+// up to two characters is packed with its rank string into one integer: the
+// ranks, first character high, then the characters, so that sorting the
+// integers sorts the probes by rank string (no rank is 0, so a shorter probe
+// goes before the longer ones it begins).
 bool AsciiRanks::AgreesWith(const IcuCollator& collator, const std::vector<char>& chars) const {
-    std::vector<std::string> probes{""};
+    const auto rank_of = [this](char c) { return static_cast<std::uint32_t>(Rank(c)); };
+    std::vector<std::uint32_t> probes{0};
     for (char a : chars) {
-        probes.emplace_back(1, a);
+        const auto ua = static_cast<unsigned char>(a);
+        probes.push_back(rank_of(a) << 24 | std::uint32_t{ua} << 8);
         for (char b : chars) {
-            std::string probe{a, b};
-            if (!HasContraction(probe)) probes.push_back(std::move(probe));
+            const char pair[2] = {a, b};
+            if (HasContraction(std::string_view(pair, 2))) continue;
+            probes.push_back(rank_of(a) << 24 | rank_of(b) << 16 | std::uint32_t{ua} << 8 | static_cast<unsigned char>(b));
         }
     }
-    std::vector<std::string> keys;
-    for (const auto& probe : probes) keys.push_back(Key(probe));
-    std::vector<std::size_t> order(probes.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        const std::size_t a = order[i - 1];
-        const std::size_t b = order[i];
-        const int by_collator = Sign(collator.CompareAscii(probes[a], probes[b]));
-        if (by_collator != CompareRankStrings(keys[a], keys[b])) return false;
+    std::sort(probes.begin(), probes.end());
+    const auto text = [](std::uint32_t probe, char* out) {
+        out[0] = static_cast<char>(probe >> 8 & 0xFF);
+        out[1] = static_cast<char>(probe & 0xFF);
+        return std::string_view(out, (probe >> 24 == 0) ? 0 : (probe >> 16 & 0xFF) == 0 ? 1 : 2);
+    };
+    for (std::size_t i = 1; i < probes.size(); ++i) {
+        char a[2];
+        char b[2];
+        const int by_collator = Sign(collator.CompareAscii(text(probes[i - 1], a), text(probes[i], b)));
+        const int by_ranks = (probes[i - 1] >> 16) == (probes[i] >> 16) ? 0 : -1;
+        if (by_collator != by_ranks) return false;
     }
     return true;
 }

@@ -27,8 +27,6 @@ public:
     // Whether the ranks order text as the collator would: plain, and without
     // a contraction of the locale.
     bool Covers(std::string_view text) const;
-    // The rank string of a plain text; compare rank strings bytewise.
-    std::string Key(std::string_view plain_text) const;
     // One plain character's rank, at least 1.
     unsigned char Rank(char plain) const { return static_cast<unsigned char>(rank_[static_cast<unsigned char>(plain) & 0x7F]); }
 

@@ -858,6 +858,76 @@ def check_sink_change(stage, options, report):
     report.note(f"morvane exited with code {code}")
 
 
+# A screen reader and a folder of 100,000 files ------------------------------
+
+BULK_FILES = 100000
+BULK_LIMIT_S = 0.5
+
+
+def make_many_waves(folder, count):
+    """count wave files of one short tone: hard links, a file system's limit
+    of links per file allowing, so that the folder is made in seconds."""
+    tone = waves.tone("bulk.wav", 441.0, 0.30, 44100, 2, "s16", 2.0)
+    source = None
+    for index in range(count):
+        path = os.path.join(folder, f"w{index:06d}.wav")
+        if index % 50000 == 0:
+            waves.write_wave(path, tone)
+            source = path
+        else:
+            os.link(source, path)
+
+
+def check_bulk_with_reader(stage, options, report):
+    """With a reader listening to every object event, ALL, Play, Stop and
+    CLEAR on a folder of 100,000 wave files each take effect within half a
+    second, and a bulk change of the selection is told to the reader in a
+    few events, not one per entry."""
+    folder = os.path.join(stage.workdir, "many")
+    os.makedirs(folder)
+    make_many_waves(folder, BULK_FILES)
+    mv = start(stage, options, report, cwd=folder)
+    heard = []
+    listener = stage.reader.Atspi.EventListener.new(lambda event: heard.append(event.type))
+    listener.register("object:")
+    # Looked up once: a walk of the whole tree would read 100,000 entries.
+    children = mv.node.children()
+    buttons = {node.name(): node for node in children if node.role() == "push button"}
+    play = buttons[PLAY]
+    items = next(node for node in children if node.role() == "list").acc
+    last_file = items.get_child_at_index(BULK_FILES - 1)
+    selected_state = stage.reader.Atspi.StateType.SELECTED
+
+    def last_selected():
+        return last_file.get_state_set().contains(selected_state)
+
+    def timed(what, button, done):
+        x, y = buttons[button].centre()
+        before = len(heard)
+        # The click is held 20 ms and the mouse moved 30 ms before it.
+        clicked = mv.x.click(x, y)
+        try:
+            mv.wait(done, what, 60)
+        except StageError:
+            pass
+        took = time.monotonic() - clicked
+        report.figure(f"{what} on {BULK_FILES} entries with a reader", took * 1000, "ms")
+        report.expect(done() and took <= BULK_LIMIT_S, f"{what} takes effect within {BULK_LIMIT_S} s",
+                      f"{took:.2f} s, done: {done()}")
+        mv.reader.pump()
+        return len(heard) - before
+
+    selection_events = timed("ALL", "ALL(A)", last_selected)
+    report.figure("events the reader heard for ALL", selection_events)
+    report.expect(selection_events <= 20, "ALL is told to the reader in a few events, not one per entry",
+                  f"{selection_events} events")
+    timed("Play", PLAY, lambda: play.name() == STOP)
+    timed("Stop", PLAY, lambda: play.name() == PLAY)
+    selection_events = timed("CLEAR", "CLEAR(L)", lambda: not last_selected())
+    report.figure("events the reader heard for CLEAR", selection_events)
+    exit_program(stage, mv, report, stage.recorder.frames(), None)
+
+
 CHECKS = {
     "window": check_window,
     "three_files": check_three_files,
@@ -871,4 +941,5 @@ CHECKS = {
     "layouts": check_layouts,
     "bursts": check_bursts,
     "sink_change": check_sink_change,
+    "bulk_with_reader": check_bulk_with_reader,
 }

@@ -806,7 +806,7 @@ def check_layouts(stage, options, report):
 def check_sink_change(stage, options, report):
     """The default sink changes to another, idle one while the first of two
     files plays: the rest of it, and the second file whole, are heard there."""
-    other = stage.add_sink("other", "Other")
+    stage.add_sink("other", "Other")
     mv = start(stage, options, report)
     select_range(mv, report, A, 2)
     look = mv.watcher()
@@ -826,28 +826,33 @@ def check_sink_change(stage, options, report):
                         "the server lists one stream, under the program's name")
     asked = stage.set_default_sink("other")
     report.figure("the server took the new default sink after", (time.monotonic() - asked) * 1000, "ms")
+    # Recorded only from now on, so that the sink was idle when the stream
+    # moved to it. (The recorder on the old sink may follow the default, as
+    # PipeWire's do, so it cannot tell which sink a sound came from.)
+    other = stage.record("other")
     states = watch_queue(mv, report, look, 10)
     expect_queue_states(report, states, [A, B])
-    # The recorder on the old sink may follow the default (PipeWire's do):
-    # what is heard after the change is taken from the new sink's own.
-    since = max(0, other.frame_at(asked))
     try:
-        other.wait_sound(since, 2)
-        other.wait_quiet(since)
+        other.wait_sound(0, 2)
+        other.wait_quiet(0)
     except StageError:
         pass
-    samples = other.left(since)
-    report.note(f"on the new sink, frames below count from frame {since} of its recording, the moment of the change")
+    samples = other.left(0)
+    report.note("on the new sink, frames below count from its recorder's first")
     sequence = tones.find_sequence(samples, [A, B])
     for line in sequence.summary_lines():
         report.note(line)
     report.require(sequence.found, "the first file goes on playing on the new sink", sequence.failure)
-    rest = sequence.found[0]
-    heard_before = asked - stage.recorder.time_of(first)
-    report.figure("silence on the new sink after the change", ms(rest.start), "ms")
-    report.figure("first file heard on the new sink", ms(rest.end - rest.start), "ms")
-    lost = A.seconds * 1000 - heard_before * 1000 - ms(rest.end - rest.start)
-    report.figure("first file lost (+) or heard twice (-) at the change", lost, "ms")
+    # Where the first file ends on the new sink, against where it was due
+    # from its start on the old one: what the move lost comes off its end.
+    due = stage.recorder.time_of(first) + A.seconds
+    lost = (due - other.time_of(sequence.found[0].end)) * 1000
+    report.figure("first file's end on the new sink, early (+: lost at the change) or late (-) against its due time",
+                  lost, "ms")
+    # A stream moved between sinks may lose what the old one still held;
+    # a tenth of a second is where a person hears a piece missing.
+    report.expect(abs(lost) <= 100, "the rest of the first file is heard on the new sink, "
+                  "within a tenth of a second of it", f"{lost:+.0f} ms")
     report.expect(len(sequence.found) == 2, "the second file follows it there", sequence.failure)
     if len(sequence.found) == 2:
         report.expect(sequence.found[1].complete(), "the second file is complete on the new sink",

@@ -110,9 +110,12 @@ class Stage:
         return env
 
     def add_sink(self, name, description):
-        """A second null sink, idle, with a recorder of its own on its monitor."""
+        """A second null sink, idle: nothing plays to it, nothing records it."""
         sound.add_sink(self.env, name, description)
-        return sound.Recorder(self.procs, self.workdir, self.env, sink=name)
+
+    def record(self, sink):
+        """A recorder of its own on the sink's monitor, from now on."""
+        return sound.Recorder(self.procs, self.workdir, self.env, sink=sink)
 
     def set_default_sink(self, name):
         return sound.set_default_sink(self.env, name)

@@ -44,9 +44,10 @@
 // started, if that one searches the same directory and the directory has
 // not changed since; snapshot_shelf.h says how long a reading lives and what
 // ends it. A listing that searches "*.wav" and then "*" thus reads the
-// directory once, and the next listing reads it afresh. Names and types come
-// from the reading; a symbolic link is still looked up when it is reported,
-// and a name removed since the reading is not reported.
+// directory once, and the next listing reads it afresh. A search served by a
+// reading reports the names and types it holds (a symbolic link is still
+// looked up when it is reported): what the directory held when its times
+// last changed.
 #pragma once
 
 #include "platform/base/types.h"

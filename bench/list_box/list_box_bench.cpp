@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
         {"C", "Chime", "ASCII names"},
         {"ja_JP.UTF-8", "Chime", "ASCII (fast path)"},
         {"ja_JP.UTF-8", "\xE9\x9F\xB3", "Japanese (collator)"},
-        {"da_DK.UTF-8", "Chime", "ASCII (no fast path)"},
+        {"da_DK.UTF-8", "Chime", "ASCII (fast path)"},
+        {"da_DK.UTF-8", "Raaga", "ASCII with aa (collator)"},
     };
     for (std::size_t size : {n / 10, n}) {
         for (const Run& run : runs) Measure(run, size);

@@ -17,7 +17,8 @@ TEST_F(HelpTest, ContextOpensTheMainWindowTopic) {
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0]->windowTitle(), QStringLiteral("Morvane 2.1 の使い方"));
     QTextDocument* text = BrowserOf(windows[0])->document();
-    for (const char* phrase : {"[..]", "[-c-]", "ALL(A)", "CLEAR(L)", "終了(X)", "ﾍﾙﾌﾟ(H)", "ﾊﾞｰｼﾞｮﾝ情報(mv) (A)..."})
+    for (const char* phrase : {"[..]", "[-c-]", "ALL(A)", "CLEAR(L)", "終了(X)", "ﾍﾙﾌﾟ(H)", "ﾊﾞｰｼﾞｮﾝ情報(mv) (A)...",
+                               "一覧で Ctrl+Enter", "一覧で Backspace", "一覧で 文字キー"})
         EXPECT_TRUE(text->toPlainText().contains(QString::fromUtf8(phrase))) << phrase;
 
     // The mnemonic letter is shown underlined, as on the button.

@@ -1,5 +1,6 @@
 // The user's gestures, each with the selection, the caret and the notices it
 // leaves, on a list of ten file entries " 0" to " 9".
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -219,12 +220,76 @@ TEST(ListBoxGestures, DoubleClickOnTheEmptySpaceBelowTheEntriesSendsNothing) {
     EXPECT_TRUE(list.Selected().empty());
 }
 
+// The keys that let a keyboard browse: a letter moves to the next entry
+// that begins with it (after a file's space or a directory's "["), Ctrl+Enter
+// opens the caret's entry, Backspace the parent directory.
+std::vector<std::string> BrowsingEntries() {
+    return {" apple.wav", " Banana.wav", " avocado.wav", "[..]", "[Art]", "[bin]", "[-c-]"};
+}
+
+void Type(const ListFixture& list, const QString& text) {
+    QTest::keyClick(list.list, text[0].toLatin1(), text[0].isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+TEST(ListBoxGestures, ALetterSelectsTheNextEntryBeginningWithIt) {
+    struct Step {
+        const char* typed;
+        const char* selected;
+    };
+    // Sorted: " apple.wav", " avocado.wav", " Banana.wav", "[-c-]", "[..]", "[Art]", "[bin]" or as
+    // the locale has it; each step is checked by text, not by index.
+    const Step steps[] = {{"a", " apple.wav"}, {"a", " avocado.wav"}, {"A", "[Art]"}, {"a", " apple.wav"},
+                          {"b", " Banana.wav"}, {"b", "[bin]"},      {"b", " Banana.wav"}};
+    ListFixture list;
+    list.AddAll(BrowsingEntries());
+    const std::vector<std::string> texts = list.Texts();
+    int notices = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.typed) + " -> " + step.selected);
+        Type(list, QString::fromLatin1(step.typed));
+        ASSERT_EQ(list.Selected().size(), 1u);
+        EXPECT_EQ(texts[static_cast<std::size_t>(list.Selected()[0])], step.selected);
+        EXPECT_EQ(list.Caret(), list.Selected()[0]);
+        EXPECT_EQ(list.notices.selchange, ++notices);
+    }
+    Type(list, "z");
+    EXPECT_EQ(list.notices.order.size(), static_cast<std::size_t>(notices)) << "no entry begins with z";
+}
+
+TEST(ListBoxGestures, CtrlEnterOpensTheCaretsEntryAndBackspaceTheParent) {
+    ListFixture list;
+    list.AddAll(BrowsingEntries());
+    const std::vector<std::string> texts = list.Texts();
+    auto index_of = [&](const std::string& text) {
+        return static_cast<int>(std::find(texts.begin(), texts.end(), text) - texts.begin());
+    };
+    std::vector<int> opened;
+    list.on_notice = [&](WORD code) {
+        if (code == LBN_DBLCLK) opened.push_back(list.Caret());
+    };
+    list.Click(index_of(" apple.wav"));
+    list.Key(Qt::Key_Return, ctrl);
+    list.Key(Qt::Key_Enter, ctrl | Qt::KeypadModifier);
+    list.Key(Qt::Key_Backspace);
+    EXPECT_EQ(opened, (std::vector<int>{index_of(" apple.wav"), index_of(" apple.wav"), index_of("[..]")}));
+    EXPECT_EQ(list.Selected(), (Indices{index_of(" apple.wav")})) << "neither key changes the selection";
+    EXPECT_EQ(list.notices.selchange, 1);
+    for (int key : list.parent->keys) EXPECT_EQ(key, Qt::Key_Control) << "only the modifier is left to the dialog";
+
+    ListFixture root;
+    root.AddAll({" a.wav", "[sub]"});
+    root.Key(Qt::Key_Backspace);
+    EXPECT_TRUE(root.notices.order.empty()) << "a list without [..] has no parent to open";
+}
+
 TEST(ListBoxGestures, KeysTheListDoesNotUseGoToTheDialog) {
     ListFixture list;
     list.AddAll(TenEntries());
     list.Click(2);
-    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_A}) list.Key(key);
-    EXPECT_EQ(list.parent->keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_A}));
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Tab}) list.Key(key);
+    list.Key(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(list.parent->keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Tab,
+                                                   Qt::Key_Alt, Qt::Key_A}));
     EXPECT_EQ(list.Selected(), (Indices{2}));
     EXPECT_EQ(list.notices.selchange, 1);
 }

@@ -10,11 +10,19 @@
 //   Ctrl+those       move the caret (focus rectangle) only
 //   Space            selects the caret's entry alone; Ctrl+Space toggles it;
 //                    Shift+Space selects the range from the anchor to it
+//   a letter or digit   selects the next entry, after the caret and round to
+//                    the first, whose text begins with it, after one leading
+//                    space or "[" (a file or a directory of LB_DIR's form)
+//   Ctrl+Enter       sends LBN_DBLCLK for the caret's entry, as a
+//                    double-click on it would, the selection left alone
+//   Backspace        puts the caret on "[..]", the parent directory in
+//                    LB_DIR's form, and sends LBN_DBLCLK for it; nothing
+//                    when the list has no such entry
 // A list without LBS_EXTENDEDSEL answers every gesture as the plain one.
 // A mouse gesture (press to release) sends at most one LBN_SELCHANGE, on the
 // release, and only if it changed the selection; a key press sends one if it
 // changed the selection. Keys the list does not use (Enter, Esc, Tab,
-// letters, anything with Alt) are left to the dialog.
+// anything with Alt) are left to the dialog.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,6 +31,7 @@
 #include "platform/window/list_box/entry_model.h"
 #include "platform/window/list_box/list_box_view.h"
 #include "platform/window/messages.h"
+#include "platform/window/text/display_text.h"
 
 namespace list_box {
 namespace {
@@ -122,6 +131,35 @@ bool ListBoxView::MoveCaret(int target, bool shift, bool ctrl) {
     }
     selection_.caret = target;
     return changed;
+}
+
+// The entry the typed character moves to, or none.
+int ListBoxView::TypedTarget(const QString& typed) const {
+    const int count = static_cast<int>(entries_.settled_size());
+    for (int step = 1; step <= count; ++step) {
+        const int row = (std::max(selection_.caret, -1) + step) % count;
+        QString name = DisplayText(entries_.text(static_cast<std::size_t>(row)));
+        if (name.startsWith(u' ') || name.startsWith(u'[')) name.remove(0, 1);
+        if (name.startsWith(typed, Qt::CaseInsensitive)) return row;
+    }
+    return Selection::none;
+}
+
+int ListBoxView::ParentEntry() const {
+    for (std::size_t row = 0; row < entries_.settled_size(); ++row) {
+        if (entries_.text(row) == "[..]") return static_cast<int>(row);
+    }
+    return Selection::none;
+}
+
+// Sends LBN_DBLCLK for the entry at row, made the caret first.
+void ListBoxView::OpenEntry(int row) {
+    if (row < 0 || !FlushPendingNotice()) return;
+    selection_.caret = row;
+    MarkViewStale(false);
+    SyncView();
+    ScrollToCaret();
+    SendNotice(LBN_DBLCLK);
 }
 
 bool ListBoxView::Space(bool shift, bool ctrl) {
@@ -252,7 +290,31 @@ void ListBoxView::keyPressEvent(QKeyEvent* event) {
             event->accept();
             if (count > 0 && FlushPendingNotice()) FinishGesture(Space(shift, ctrl));
             return;
-        default: event->ignore(); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!ctrl || shift) {
+                event->ignore();
+                return;
+            }
+            event->accept();
+            OpenEntry(caret);
+            return;
+        case Qt::Key_Backspace:
+            event->accept();
+            if (!ctrl && !shift) OpenEntry(ParentEntry());
+            return;
+        default: {
+            const QString typed = event->text();
+            if (ctrl || typed.size() != 1 || !typed[0].isLetterOrNumber()) {
+                event->ignore();
+                return;
+            }
+            event->accept();
+            // Shift only makes the letter a capital: the match ignores case.
+            target = count > 0 ? TypedTarget(typed) : Selection::none;
+            if (target >= 0 && FlushPendingNotice()) FinishGesture(MoveCaret(target, false, false));
+            return;
+        }
     }
     event->accept();
     if (count == 0 || !FlushPendingNotice()) return;

@@ -129,9 +129,9 @@ int ListBoxView::TopIndex() {
 }
 
 void ListBoxView::keyboardSearch(const QString&) {
-    // Typed text does not move through this list: its file entries all begin
-    // with a space. Keeping Qt's search away also keeps its selection
-    // changes away from the bits.
+    // Typed letters move through the list by its own gesture, which looks
+    // past the leading space or "[" of an entry. Keeping Qt's search away
+    // also keeps its selection changes away from the bits.
 }
 
 void ListBoxView::MarkViewStale(bool selection_changed) {

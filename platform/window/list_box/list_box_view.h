@@ -82,6 +82,9 @@ private:
     void StopDrag();
     bool MoveCaret(int target, bool shift, bool ctrl);
     bool Space(bool shift, bool ctrl);
+    int TypedTarget(const QString& typed) const;
+    int ParentEntry() const;
+    void OpenEntry(int row);
     void ScrollToCaret();
     // Brings the view in step and sends LBN_SELCHANGE if changed; false if
     // the control was destroyed by the notice's handler.

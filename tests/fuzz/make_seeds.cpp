@@ -73,6 +73,9 @@ void WriteHostileValues(const std::filesystem::path& folder) {
     using namespace wave_bytes;
     media_test::WriteBytes(folder / "pcm16-8ch-1hz.wav", PcmWave16(Samples16(64, 8, 7), 8, 1));
     media_test::WriteBytes(folder / "pcm16-mono-2hz.wav", PcmWave16(Samples16(64, 1, 8), 1, 2));
+    // One whole block of the decoder at 1 Hz: converted at once it would be
+    // 90 million frames, 700 MB, past the fuzzer's memory budget.
+    media_test::WriteBytes(folder / "pcm16-mono-1hz-whole-block.wav", PcmWave16(Samples16(2048, 1, 12), 1, 1));
     std::vector<float> odd(64, 0.25f);
     odd[3] = std::numeric_limits<float>::quiet_NaN();
     odd[9] = std::numeric_limits<float>::infinity();

@@ -135,6 +135,8 @@ void WaitUntil(const std::function<bool()>& condition) {
 
 }  // namespace
 
+int PressDelayMs(int run) { return 20 + (run * 37) % 23; }
+
 double FloorStartMs(const std::string& file, bool warm, int runs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {

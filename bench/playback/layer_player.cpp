@@ -39,8 +39,6 @@ void Finish(MCIDEVICEID device) {
 
 }  // namespace
 
-int PressDelayMs(int run) { return 20 + (run * 37) % 23; }
-
 double LayerStartMs(const std::string& file, bool warm, int runs) {
     media_testing::NoticeRecorder notices;
     std::vector<double> times;

@@ -12,6 +12,8 @@
 //   inserted silence  frames of silence between consecutive files of a queue,
 //                     of the same format and from 44.1 to 48 kHz;
 //   CPU time          user and system time of playing a file of N seconds;
+//   wake-ups          the times its threads went to sleep while playing it
+//                     (voluntary context switches), per second;
 //   peak memory       the resident set while playing a 10 MB and a large file.
 #include <malloc.h>
 #include <sys/resource.h>
@@ -39,6 +41,7 @@ struct ChildResult {
     double value = -1;      // what the child reported
     double cpu_seconds = 0;  // its user and system time
     double peak_mib = 0;     // its peak resident set
+    long sleeps = 0;         // the times its threads went to sleep, each a wake-up later
     bool ok = false;
 };
 
@@ -76,6 +79,7 @@ ChildResult InChild(const std::string& disk_file, const char* delay_ms, const st
     result.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     result.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    result.sleeps = usage.ru_nvcsw;
     return result;
 }
 
@@ -163,6 +167,8 @@ int main(int argc, char** argv) {
     char figure[64];
     std::snprintf(figure, sizeof figure, "CPU time, playing %d s (s)", options.cpu_seconds);
     Row(figure, layer_cpu.ok ? layer_cpu.cpu_seconds : -1, floor_cpu.ok ? floor_cpu.cpu_seconds : -1, "%.3f");
+    auto per_second = [&](const ChildResult& r) { return r.ok ? static_cast<double>(r.sleeps) / options.cpu_seconds : -1; };
+    Row("wake-ups while playing (per s)", per_second(layer_cpu), per_second(floor_cpu), "%.1f");
 
     for (const auto& [name, file] : {std::pair<std::string, std::string>{"10 MB", ten_mb},
                                      {std::to_string(options.large_mb) + " MB", large}}) {

@@ -138,7 +138,7 @@ void Device::Decode(Run& run) {
     run.stream->ahead.clear();
     run.stream->complete.store(true, std::memory_order_release);
     run.stream->primed.store(true, std::memory_order_release);
-    output_.Supplied(*run.stream);
+    output_.Supplied();
     if (pushed && !failed) pushed = AwaitHandover(run);
 
     {
@@ -151,7 +151,7 @@ void Device::Decode(Run& run) {
             Post(failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL);
         }
     }
-    output_.Changed();
+    output_.HandedOver();
 }
 
 // Waits until the callback is within the handover of the stream's last
@@ -192,7 +192,7 @@ bool Device::PushAll(Run& run, const float* frames, std::size_t total) {
             if (run.stream->ring.Available() >= output_.prime_frames()) {
                 run.stream->primed.store(true, std::memory_order_release);
             }
-            output_.Supplied(*run.stream);
+            output_.Supplied();
             continue;
         }
         output_.progress().wait(seen, std::memory_order_acquire);

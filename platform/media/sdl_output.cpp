@@ -31,9 +31,11 @@ void NameTheStream() {
     SDL_SetHint(SDL_HINT_APP_NAME, "Morvane");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Morvane");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "music");
-    // SDL has no hint for the icon; the sound server's client library takes
-    // its properties from the environment as well. One the user set stays.
+    // SDL's PulseAudio backend passes on no role and no icon; the sound
+    // server's client library takes its properties from the environment as
+    // well. One the user set stays.
     setenv("PULSE_PROP_application.icon_name", "morvane", 0);
+    setenv("PULSE_PROP_media.role", "music", 0);
 }
 
 // The channel count of the default sink, where the driver can tell it.

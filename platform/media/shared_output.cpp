@@ -106,6 +106,7 @@ std::size_t SharedOutput::handover_frames() const {
 Status SharedOutput::OpenLocked(FrameFormat file_format) {
     const FrameFormat wanted{std::max(file_format.rate, min_output_rate),
                              std::clamp(file_format.channels, min_output_channels, max_output_channels)};
+    first_fill_ = true;  // before any fill can run
     Result<OpenedOutput> opened = output_->Open(wanted, *this);
     if (!opened.ok()) return opened.error();
     format_ = opened.value().format;
@@ -115,7 +116,7 @@ Status SharedOutput::OpenLocked(FrameFormat file_format) {
     prime_frames_.store(std::min(lead_frames_, FramesOf(format_.rate, settings_.prime_ms)), std::memory_order_relaxed);
     was_sounding_ = false;
     open_ = true;
-    started_.store(false, std::memory_order_relaxed);
+    output_->Start();
     return {};
 }
 
@@ -164,15 +165,11 @@ void SharedOutput::Append(std::shared_ptr<Stream> stream) {
     Publish(std::move(live));
 }
 
-void SharedOutput::Supplied(const Stream& stream) {
-    if (stream.primed.load(std::memory_order_acquire) && !started_.load(std::memory_order_acquire)) {
-        std::lock_guard lock(mutex_);
-        if (open_ && !started_.load(std::memory_order_relaxed)) {
-            output_->Start();
-            started_.store(true, std::memory_order_release);
-        }
-    }
+void SharedOutput::Supplied() { Changed(); }
+
+void SharedOutput::HandedOver() {
     Changed();
+    keeper_wake_.notify_all();
 }
 
 void SharedOutput::Changed() {
@@ -207,6 +204,10 @@ void SharedOutput::Nudge() {
 
 bool SharedOutput::HasUnfinishedStream() {
     std::lock_guard lock(mutex_);
+    return UnfinishedLocked();
+}
+
+bool SharedOutput::UnfinishedLocked() const {
     if (!open_ || !list_owner_) return false;
     return std::any_of(list_owner_->streams.begin(), list_owner_->streams.end(), [](const std::shared_ptr<Stream>& s) {
         return !Gone(s) && !s->handed_over.load(std::memory_order_acquire);
@@ -254,14 +255,15 @@ bool SharedOutput::IdleLocked() {
     return true;
 }
 
-// The keeper sleeps while the output is closed or held; otherwise it looks
+// The keeper sleeps while the output is closed or held, or a play is still
+// to be handed over (its decoder wakes the keeper then); otherwise it looks
 // once every idle_close_ms, and closes the output on the second look that
 // finds it idle.
 void SharedOutput::KeeperLoop() {
     std::unique_lock lock(mutex_);
     bool idle = false;
     while (!stopping_) {
-        if (!open_ || holds_ > 0) {
+        if (!open_ || holds_ > 0 || UnfinishedLocked()) {
             idle = false;
             keeper_wake_.wait(lock);
             continue;
@@ -282,6 +284,7 @@ void SharedOutput::KeeperLoop() {
 // is complete and empty hands over to the next in the same buffer, which is
 // what makes consecutive files gapless.
 void SharedOutput::Fill(float* out, std::size_t frames) {
+    if (first_fill_) AwaitFirstPlay(frames);
     fill_epoch_.fetch_add(1);
     const StreamList* list = list_.load();
     const std::size_t channels = static_cast<std::size_t>(format_.channels);
@@ -317,6 +320,31 @@ void SharedOutput::Fill(float* out, std::size_t frames) {
     fill_epoch_.fetch_add(1);
     fill_epoch_.notify_all();
     if (handover_near || refill) Nudge();
+}
+
+// Output thread, first fill after the output opened. The output opens for
+// an open request, a moment before its play is queued; a fill of silence now
+// would sit at the sound server ahead of the play's first frame and delay it
+// by a buffer or two. So the first fill, and that one alone, waits until a
+// play has begun, but never longer than a buffer lasts: nothing sounds yet,
+// so nothing can break, and the fill is never later than the next would
+// have been. It holds no lock and keeps no list while it waits.
+void SharedOutput::AwaitFirstPlay(std::size_t frames) {
+    first_fill_ = false;
+    const Clock::time_point until =
+        Clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(frames) * 1000000 / format_.rate);
+    while (Clock::now() < until) {
+        fill_epoch_.fetch_add(1);
+        bool begun = false;
+        if (const StreamList* list = list_.load()) {
+            begun = std::any_of(list->streams.begin(), list->streams.end(),
+                                [](const std::shared_ptr<Stream>& s) { return !s->Gone() && Begun(*s); });
+        }
+        fill_epoch_.fetch_add(1);
+        fill_epoch_.notify_all();
+        if (begun) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
 }
 
 // A fill that takes nothing: the frames a pull could take now without

@@ -4,10 +4,12 @@
 //
 // Threads: Hold, Append, Cut and the rest are called from the window thread
 // and the decoders; Fill runs on the output's thread (output.h) and takes no
-// lock, allocates nothing and waits for nobody: the list it reads is replaced
-// whole, and an old list is dropped only once no fill still reads it. A
+// lock, allocates nothing and, once anything has sounded, waits for nobody:
+// the list it reads is replaced whole, and an old list is dropped only once
+// no fill still reads it. A
 // keeper thread closes the output once nothing has been held or played for
-// idle_close_ms, and sleeps without waking while nothing can become idle.
+// idle_close_ms, and sleeps without waking while nothing can become idle
+// (the output closed or held, or a play not yet handed over).
 //
 // Blocking: Hold waits while the output opens (tens of milliseconds) when it
 // is closed. Append and Cut wait at most for a fill in progress to end.
@@ -30,13 +32,13 @@ namespace media {
 
 struct OutputSettings {
     int idle_close_ms = 1500;
-    // How far ahead of the output a stream's decoder may run. A decoder at
-    // normal priority can be kept off the processor for tens of milliseconds
-    // on a busy machine; a second of sound between them outlasts that.
-    int lead_ms = 1000;
+    // How far ahead of the output a stream's decoder may run. A decoder can
+    // be kept off the processor for tens of milliseconds on a busy machine;
+    // seconds of sound between them outlast that many times over.
+    int lead_ms = 2000;
     // How much of the lead is played before the decoders are woken to top it
-    // up: the fewer wake-ups, the less left in hand when they come.
-    int refill_ms = 250;
+    // up: once a second, with a second still in hand when they are.
+    int refill_ms = 1000;
     // How much a play that starts from silence decodes before it is heard:
     // enough to ride out a decoder kept from the processor for a moment,
     // little enough that a key press is still heard at once.
@@ -44,7 +46,7 @@ struct OutputSettings {
     // How many output buffers of a stream are left when its play is handed
     // over (its notice posted): the time the next file has to be queued, and
     // about how early the notice comes before the file's end is heard.
-    int handover_buffers = 2;
+    int handover_buffers = 1;
 };
 
 class SharedOutput;
@@ -86,10 +88,11 @@ public:
     // Queues a stream in the output's format behind every stream queued
     // before, which it records as its stream's ahead.
     void Append(std::shared_ptr<Stream> stream);
-    // A decoder has put frames into its stream: once the stream is primed
-    // the output starts playing if it has not yet, so that its first fill
-    // comes with sound, not a buffer of silence.
-    void Supplied(const Stream& stream);
+    // A decoder has handed its play over: the keeper, which sleeps while a
+    // play is still to be handed over, looks again.
+    void HandedOver();
+    // A decoder has put frames into its stream.
+    void Supplied();
     // How much a stream that starts from silence has queued before it starts.
     std::size_t prime_frames() const { return prime_frames_.load(std::memory_order_relaxed); }
     // Takes a stream off the output; when this returns, none of its frames is handed on.
@@ -130,8 +133,10 @@ private:
     void CloseLocked();
     void Release();
     bool IdleLocked();
+    bool UnfinishedLocked() const;
     void Publish(std::vector<std::shared_ptr<Stream>> streams);
     void AwaitFillPassed();
+    void AwaitFirstPlay(std::size_t frames);
     bool NeedsRefill(const StreamList& list) const;
     void KeeperLoop();
 
@@ -140,7 +145,8 @@ private:
     std::condition_variable keeper_wake_;
     std::unique_ptr<Output> output_;
     bool open_ = false;
-    std::atomic<bool> started_{false};  // written under mutex_
+    // Output thread: the next fill is the first since the output opened.
+    bool first_fill_ = false;
     FrameFormat format_;
     std::size_t lead_frames_ = 0;  // these set with the format, before any fill
     std::size_t refill_frames_ = 0;

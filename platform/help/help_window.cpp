@@ -1,5 +1,7 @@
 #include "platform/help/help_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -10,9 +12,19 @@ namespace {
 constexpr int initial_width_px = 520;
 constexpr int initial_height_px = 440;
 
+// Read out as a window of its own, a frame, not as a bare part of one.
+QAccessibleInterface* AccessibleHelpWindow(const QString&, QObject* object) {
+    auto* window = dynamic_cast<HelpWindow*>(object);
+    return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
+
 }  // namespace
 
 HelpWindow::HelpWindow(HWND owner) : owner_(owner), browser_(new SealedBrowser(this)) {
+    [[maybe_unused]] static const bool factory_installed = [] {
+        QAccessible::installFactory(&AccessibleHelpWindow);
+        return true;
+    }();
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);

@@ -136,6 +136,36 @@ void BindLabels(const Window& dialog) {
     }
 }
 
+bool IsCaption(const Window& control) {
+    return control.kind == Kind::Static && (control.style & (SS_SUNKEN | kStaticTypeMask)) == 0;
+}
+
+// Assistive tools are told what names the controls that show no caption of
+// their own: a framed static is a value field, captioned by the plain static
+// on its row to its left; a list box is named by the plain static nearest
+// above it in its column.
+void BindCaptions(const Window& dialog) {
+    Registry& windows = Current()->registry;
+    for (HWND handle : dialog.controls) {
+        Window* control = windows.Find(handle);
+        const bool field = control->kind == Kind::Static && (control->style & SS_SUNKEN) != 0;
+        if (!field && control->kind != Kind::ListBox) continue;
+        const QRect at = control->widget->geometry();
+        Window* best = nullptr;
+        for (HWND other : dialog.controls) {
+            Window* caption = windows.Find(other);
+            if (!IsCaption(*caption)) continue;
+            const QRect from = caption->widget->geometry();
+            const bool fits = field ? std::abs(from.top() - at.top()) <= 2 && from.right() < at.left()
+                                    : std::abs(from.left() - at.left()) <= 2 && from.bottom() < at.top();
+            if (fits && (best == nullptr || from.bottom() > best->widget->geometry().bottom())) best = caption;
+        }
+        if (best == nullptr) continue;
+        if (field) control->caption = best->handle;
+        else control->widget->setAccessibleName(static_cast<QLabel*>(best->widget.data())->text());
+    }
+}
+
 void ChainTabOrder(const Window& dialog) {
     Registry& windows = Current()->registry;
     QWidget* previous = nullptr;
@@ -205,6 +235,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& dialog, HWND owner, WNDPROC 
         }
     }
     window_system::BindLabels(created);
+    window_system::BindCaptions(created);
     window_system::ChainTabOrder(created);
 
     // The procedure takes over from here; it sees its first message now.

@@ -1,5 +1,6 @@
 #include "platform/window/paint.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QPalette>
 
@@ -63,6 +64,9 @@ HICON SetWindowIcon(Window& dialog, WPARAM size, HICON icon) {
         if (const QPixmap* picture = IconPicture(each)) shown.addPixmap(*picture);
     }
     if (dialog.widget != nullptr) dialog.widget->setWindowIcon(shown);
+    // The icon of a window without owner is the program's: the windows the
+    // program opens beside it, its help among them, show it too.
+    if (dialog.owner == nullptr) QApplication::setWindowIcon(shown);
     return previous;
 }
 

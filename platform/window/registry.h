@@ -37,8 +37,10 @@ struct Window {
     // The text as the program gave it, byte for byte.
     std::string text;
 
-    // Controls: the dialog they sit on.
+    // Controls: the dialog they sit on; for a value field, the static that
+    // captions it, as assistive tools are told.
     HWND parent = nullptr;
+    HWND caption = nullptr;
 
     // Dialogs.
     HWND owner = nullptr;

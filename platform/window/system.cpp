@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "platform/window/accessible_dialog.h"
 #include "platform/window/dialog_font.h"
 #include "platform/window/dispatcher.h"
 #include "platform/window/display_probe.h"
@@ -58,6 +59,7 @@ bool InitWindowSystem(const char* program_name) {
     PostedMessage::EventType();  // registered here, before any thread posts
     system->dispatcher = new Dispatcher;
     system->application->installEventFilter(new InputFilter);
+    InstallAccessibleDialogs();
     InstallFontSubstitutions();
     running.store(system, std::memory_order_release);
     return true;

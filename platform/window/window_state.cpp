@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/window/accessible_dialog.h"
 #include "platform/window/control_text.h"
 #include "platform/window/dialog_widget.h"
 #include "platform/window/messages.h"
@@ -146,6 +147,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     // filter keeps the user's input from it.
     const BOOL was_disabled = target->enabled ? FALSE : TRUE;
     target->enabled = enable != FALSE;
+    if (target->enabled == (was_disabled != FALSE)) AnnounceEnabledChange(*target);
     return was_disabled;
 }
 

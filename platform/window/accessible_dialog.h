@@ -1,0 +1,16 @@
+// What assistive tools read of a dialog: Qt's own account of the widgets,
+// except that a dialog disabled while a box it owns is open reads as
+// disabled, though it keeps its look, and that a value field reads its
+// value and names the static that captions it. Inside the window system only.
+#pragma once
+
+#include "platform/window/registry.h"
+
+namespace window_system {
+
+// Makes Qt ask here for the accessible object of every dialog window.
+void InstallAccessibleDialogs();
+// Tells assistive tools that the dialog's enabled state has changed.
+void AnnounceEnabledChange(const Window& dialog);
+
+}  // namespace window_system

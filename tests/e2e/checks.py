@@ -747,26 +747,24 @@ def slot_levels(left, right, start):
     return levels
 
 
-def measure_alone(stage, mv, report):
-    """Plays the 5.1 file once the output has closed and prints its levels."""
-    mv.wait(lambda: not stage.playing_streams(), "the output to close when idle", 20)
-    mv.click_entry(" b-five-one.wav")
-    mv.wait(lambda: mv.selected() == [" b-five-one.wav"], "the 5.1 file selected alone", 5)
-    begin = stage.recorder.frames()
-    mv.key("Return")
-    start_frame = stage.recorder.wait_sound(begin, 5) - begin
-    mv.wait(lambda: mv.caption() == PLAY, "the file's end", 10)
-    stage.recorder.wait_quiet(begin)
-    left, right = stage.recorder.channels(begin)
-    for name, l_db, r_db in slot_levels(left, right, start_frame):
-        report.figure(f"5.1 alone, tone in {name}", f"left {l_db:.2f} dB, right {r_db:.2f} dB")
+def expect_five_one_levels(report, levels, when):
+    for name, l_db, r_db in levels:
+        expected = next((l, r) for n, l, r in FIVE_ONE_TO_STEREO if n == name)
+        report.figure(f"5.1 {when}, tone in {name}", f"left {l_db:.2f} dB, right {r_db:.2f} dB")
+        for side, level, gain in (("left", l_db, expected[0]), ("right", r_db, expected[1])):
+            if gain == 0:
+                report.expect(level < -60, f"{when}, tone in {name}: the {side} side is silent", f"{level:.2f} dB")
+            else:
+                want = 20 * math.log10(gain)
+                report.expect(abs(level - want) <= 0.1, f"{when}, tone in {name}: the {side} side at {want:.2f} dB",
+                              f"{level:.2f} dB")
 
 
 def check_layouts(stage, options, report):
-    """A 5.1 file after a stereo file, at the sink: the tone in each of its
-    channels comes out of the sides the mix gives it, at its level to 0.1 dB
-    (the centre from both sides, the low-frequency channel not at all). The
-    same file alone is measured and its levels printed."""
+    """A 5.1 file after a stereo file and alone, at the sink: the tone in
+    each of its channels comes out of the sides the mix gives it, at its
+    level to 0.1 dB (the centre from both sides, the low-frequency channel not
+    at all), the same either way."""
     folder = os.path.join(stage.workdir, "layouts")
     os.makedirs(folder)
     opener = waves.tone("a-stereo.wav", 441.0, 0.5, SINK_RATE, 2, "s16", 0.3)
@@ -784,22 +782,19 @@ def check_layouts(stage, options, report):
     left, right = stage.recorder.channels(begin)
     sequence = tones.find_sequence(left, [opener])
     report.require(sequence.found, "the stereo file was heard", sequence.failure)
-    for name, l_db, r_db in slot_levels(left, right, sequence.found[0].end):
-        expected = next((l, r) for n, l, r in FIVE_ONE_TO_STEREO if n == name)
-        report.figure(f"5.1 after stereo, tone in {name}", f"left {l_db:.2f} dB, right {r_db:.2f} dB")
-        for side, level, gain in (("left", l_db, expected[0]), ("right", r_db, expected[1])):
-            if gain == 0:
-                report.expect(level < -60, f"tone in {name}: the {side} side is silent", f"{level:.2f} dB")
-            else:
-                want = 20 * math.log10(gain)
-                report.expect(abs(level - want) <= 0.1, f"tone in {name}: the {side} side at {want:.2f} dB",
-                              f"{level:.2f} dB")
+    expect_five_one_levels(report, slot_levels(left, right, sequence.found[0].end), "after stereo")
 
-    # Alone, the file opens the output itself: printed, for the output's choice of layout.
-    try:
-        measure_alone(stage, mv, report)
-    except StageError as error:
-        report.note(f"the 5.1 file alone was not measured: {error}")
+    # Alone, once the output has closed: the output opens in the sink's layout, and the file sounds the same.
+    mv.wait(lambda: not stage.playing_streams(), "the output to close when idle", 20)
+    mv.click_entry(" b-five-one.wav")
+    mv.wait(lambda: mv.selected() == [" b-five-one.wav"], "the 5.1 file selected alone", 5)
+    begin = stage.recorder.frames()
+    mv.key("Return")
+    start_frame = stage.recorder.wait_sound(begin, 5) - begin
+    mv.wait(lambda: mv.caption() == PLAY, "the file's end", 10)
+    stage.recorder.wait_quiet(begin)
+    left, right = stage.recorder.channels(begin)
+    expect_five_one_levels(report, slot_levels(left, right, start_frame), "alone")
     exit_program(stage, mv, report, stage.recorder.frames(), None)
 
 

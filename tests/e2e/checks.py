@@ -608,9 +608,9 @@ def check_bursts(stage, options, report):
 
 
 def check_quit_signals(stage, options, report):
-    """SIGTERM and SIGINT, each sent while a file plays and once while idle:
-    the program ends at once, killed by that signal as when idle, and the
-    sound stops with it."""
+    """SIGTERM and SIGINT, each sent while a file plays and once while idle,
+    and SIGTERM while a message box is up: the program ends at once, killed
+    by that signal as when idle, and the sound stops with it."""
     for sig in (signal.SIGTERM, signal.SIGINT):
         name = signal.Signals(sig).name
         mv = start(stage, options, report)
@@ -637,6 +637,15 @@ def check_quit_signals(stage, options, report):
         expect_silence_after(stage, report, samples, cut, f"after {name}")
         report.figure(f"{name} to the last sample at the sink",
                       (stage.recorder.time_of(begin + cut.end) - sent) * 1000, "ms")
+
+    # A message box runs a loop of its own; the signal must not wait for the user to close it.
+    mv = start(stage, options, report, cwd=os.path.join(stage.tree, waves.SUBDIR))
+    mv.click_entry(" " + waves.NOT_A_WAVE)
+    mv.key("Return")
+    mv.wait_child_window(mv.title, 5)
+    os.kill(mv.process.pid, signal.SIGTERM)
+    code = stage.wait_exit(mv.process, 5)
+    report.expect_equal(code, -signal.SIGTERM, "SIGTERM with the open error box up ends the program")
 
 
 def write_wave(path, tag, channels, rate, bits, data):

@@ -67,13 +67,8 @@ TEST_F(Departures, AFailedTimeFormatRequestHasClosedTheDeviceWhileItsBoxIsOpen) 
 // no box, the label empty, the caption Play; the entries not played stay
 // selected, the one finished is deselected.
 TEST_F(Departures, AFailedPlayInTheMiddleOfAQueueEndsTheQueue) {
-    AddWave("c/m/a.wav", 4410);
-    AddWave("c/m/b.wav", 4410);
-    AddWave("c/m/c.wav", 4410);
-    Open("c/m");
     probe::MessageBoxWatcher boxes;
-    Click(IDC_ALL);
-    Click(IDC_PLAY);
+    PlayAllOf({{"a.wav", 4410}, {"b.wav", 4410}, {"c.wav", 4410}});
     ASSERT_EQ(PlayFileLabel(), "a.wav");
     media_testing::FailNext(media_testing::Request::Play);
     ASSERT_TRUE(WaitUntilIdle());

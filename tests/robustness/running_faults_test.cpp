@@ -143,13 +143,8 @@ TEST_F(RunningFaults, NoSoundOutputAtTheStartGivesTheOpenErrorAndTheWindowStaysL
 
 TEST_F(RunningFaults, TheSoundOutputGoingMidFileEndsTheQueueWithTheOpenError) {
     OutputDriver driver;
-    AddWave("c/m/a.wav", 44100);
-    AddWave("c/m/b.wav", 4410);
-    AddWave("c/m/c.wav", 4410);
-    Open("c/m");
     probe::MessageBoxWatcher boxes;
-    Click(IDC_ALL);
-    Click(IDC_PLAY);
+    PlayAllOf({{"a.wav", 44100}, {"b.wav", 4410}, {"c.wav", 4410}});
     ASSERT_EQ(Caption(), "Stop(&S)");
     // The output goes, and with it every way to bring one up again.
     driver.Remove();

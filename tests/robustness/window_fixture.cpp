@@ -49,6 +49,13 @@ std::vector<std::int16_t> WindowTest::AddWave(const std::string& relative, std::
     return samples;
 }
 
+void WindowTest::PlayAllOf(const std::vector<std::pair<std::string, std::size_t>>& waves) {
+    for (const auto& [name, frames] : waves) AddWave("c/m/" + name, frames);
+    Open("c/m");
+    Click(IDC_ALL);
+    Click(IDC_PLAY);
+}
+
 std::string WindowTest::PlayFileLabel() const { return window->Text(IDC_PLAY_FILE); }
 
 std::string WindowTest::DirectoryLabel() const { return window->Text(IDC_DIRECTORY); }

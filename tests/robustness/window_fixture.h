@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/files/temp_tree.h"
@@ -28,6 +29,10 @@ protected:
 
     // A 16-bit stereo file at 44.1 kHz of frames never-silent frames; returns its samples.
     std::vector<std::int16_t> AddWave(const std::string& relative, std::size_t frames);
+
+    // Makes 16-bit files of these lengths in c/m, opens the window there and
+    // plays them all with ALL and Play.
+    void PlayAllOf(const std::vector<std::pair<std::string, std::size_t>>& waves);
 
     CMainDialog& dialog() { return window->dialog(); }
     std::vector<std::string> Entries() const { return window->Entries(); }

@@ -937,6 +937,84 @@ def check_bulk_with_reader(stage, options, report):
     exit_program(stage, mv, report, stage.recorder.frames(), None)
 
 
+# What a screen reader hears, and names too long for their fields ----------
+
+LONG_PATH = ("Music_Archive_2024", "Classical_Recordings_Collection", "Beethoven_Symphony_No9")
+LONG_NAME = "Symphony_No9_in_D_minor_Op125_Fourth_Movement_Presto_Allegro_assai_take_2.wav"
+
+
+def relation_targets(node, kind):
+    """Names of the objects the node stands in this relation to."""
+    names = []
+    for relation in node.acc.get_relation_set() or []:
+        if relation.get_relation_type() == kind:
+            for index in range(relation.get_n_targets()):
+                names.append(relation.get_target(index).get_name() or "")
+    return names
+
+
+def check_reader(stage, options, report):
+    """Read through the accessibility bus: the list's name, the value fields
+    labelled by their captions, entries named as shown, the window disabled
+    while a box owns it, the help window a frame; a long path and a long
+    file name keep their ends on screen and are read whole."""
+    folder = os.path.join(stage.workdir, *LONG_PATH)
+    os.makedirs(os.path.join(folder, "&amp folder"))
+    tone = waves.MAIN_TONES[0]
+    waves.write_wave(os.path.join(folder, LONG_NAME), tone)
+    waves.write_wave(os.path.join(folder, "&Play.wav"), tone)
+    with open(os.path.join(folder, "not a wave.wav"), "w") as out:
+        out.write("text")
+    mv = start(stage, options, report, cwd=folder)
+    Atspi = stage.reader.Atspi
+    list_node = mv.list_node()
+    report.expect(list_node.name() != "", "the list has an accessible name", f"{list_node.name()!r}")
+    report.note(f"the list is read as {list_node.name()!r}")
+    for caption in ("Play File:", "Directory:"):
+        field = mv.label_node_after(caption)
+        report.expect_equal(relation_targets(field, Atspi.RelationType.LABELLED_BY), [caption],
+                            f"the field beside {caption!r} is labelled by it")
+    report.expect_equal(mv.directory(), os.path.realpath(folder), "the Directory field is read whole")
+    report.note(f"list: {mv.entry_texts()}")
+    report.expect(" " + LONG_NAME in mv.entry_texts(), "a long entry is read whole")
+    stage.screenshot(mv.window, "long-path-and-order")
+
+    mv.click_entry(" " + LONG_NAME)
+    mv.key("Return")
+    mv.wait(lambda: mv.caption() == STOP, "the long file to play", 5)
+    report.expect_equal(mv.play_file(), LONG_NAME, "the Play File field is read whole")
+    stage.screenshot(mv.window, "long-name")
+    mv.key("Return")
+    mv.wait(lambda: mv.caption() == PLAY, "the stop", 5)
+
+    report.expect("enabled" in mv.node.states(), "the main window reads enabled", f"{sorted(mv.node.states())}")
+    mv.click_entry(" not a wave.wav")
+    mv.key("Return")
+    box = mv.wait_child_window(mv.title, 5)
+    states = mv.node.states()
+    report.expect("enabled" not in states and "sensitive" not in states,
+                  "while the box is open the main window reads disabled", f"{sorted(states)}")
+    x_box = mv.x.find_window(mv.title)
+    if x_box is not None:
+        mv.x.focus(x_box)
+    mv.key("Return")
+    mv.wait(lambda: mv.title not in mv.child_window_names(), "the box to close", 5)
+    mv.wait(lambda: "enabled" in mv.node.states(), "the main window to read enabled again", 5)
+
+    mv.focus()
+    mv.key("F1")
+    help_window = None
+    try:
+        help_window = mv.wait(lambda: next((child for child in mv.app.children()
+                                            if child.name() != MAIN_TITLE and "showing" in child.states()
+                                            and child.role() != "dialog"), None), "the help window", 5)
+    except StageError:
+        pass
+    if report.expect(help_window is not None, "F1 opens the help window"):
+        report.expect_equal(help_window.role(), "frame", "the help window is a frame")
+    exit_program(stage, mv, report, stage.recorder.frames(), None)
+
+
 CHECKS = {
     "window": check_window,
     "three_files": check_three_files,
@@ -951,4 +1029,5 @@ CHECKS = {
     "bursts": check_bursts,
     "sink_change": check_sink_change,
     "bulk_with_reader": check_bulk_with_reader,
+    "reader": check_reader,
 }

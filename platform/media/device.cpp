@@ -76,7 +76,11 @@ Status Device::Play(PlayRange range, HWND notify, bool wait) {
 
     auto run = std::make_unique<Run>();
     run->lead_frames = output_.lead_frames();
-    run->stream = std::make_shared<Stream>(out.channels, run->lead_frames);
+    // A short play needs no more room than its own frames (a little over,
+    // for the rounding of a rate change), and is made the faster for it.
+    const std::uint64_t play_frames =
+        (to.value() - from.value()) * static_cast<std::uint64_t>(out.rate) / static_cast<std::uint64_t>(file_->sample_rate()) + 64;
+    run->stream = std::make_shared<Stream>(out.channels, static_cast<std::size_t>(std::min<std::uint64_t>(run->lead_frames, play_frames)));
     run->converter = std::move(converter.value());
     run->from = from.value();
     run->to = to.value();
@@ -174,7 +178,7 @@ std::size_t Device::Room(Run& run) {
     std::erase_if(run.stream->ahead, [](const std::shared_ptr<Stream>& s) { return s->Gone(); });
     std::size_t queued = run.stream->ring.Available();
     for (const auto& before : run.stream->ahead) queued += before->ring.Available();
-    return queued >= run.lead_frames ? 0 : run.lead_frames - queued;
+    return std::min(run.stream->ring.Free(), queued >= run.lead_frames ? 0 : run.lead_frames - queued);
 }
 
 // Hands frames to the stream as the lead allows; false when the play was

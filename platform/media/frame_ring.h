@@ -8,14 +8,18 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace media {
 
 class FrameRing {
 public:
+    // The samples are left as they come: no page of the ring is touched
+    // before a frame is written to it.
     FrameRing(int channels, std::size_t capacity_frames)
-        : channels_(static_cast<std::size_t>(channels)), capacity_(capacity_frames), samples_(channels_ * capacity_frames) {}
+        : channels_(static_cast<std::size_t>(channels)),
+          capacity_(capacity_frames),
+          samples_(new float[channels_ * capacity_frames]) {}
 
     std::size_t capacity() const { return capacity_; }
     // Producer side.
@@ -42,7 +46,7 @@ public:
     }
 
 private:
-    float* Frame(std::size_t index) { return samples_.data() + index * channels_; }
+    float* Frame(std::size_t index) { return samples_.get() + index * channels_; }
 
     // Calls copy(ring index, frames done, frame count) for the one or two
     // pieces that count frames from the counter position fill in the ring.
@@ -56,7 +60,7 @@ private:
 
     std::size_t channels_;
     std::size_t capacity_;
-    std::vector<float> samples_;
+    std::unique_ptr<float[]> samples_;
     std::atomic<std::size_t> written_{0};
     std::atomic<std::size_t> read_{0};
 };

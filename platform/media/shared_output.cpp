@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace media {
 
@@ -163,6 +165,7 @@ void SharedOutput::Append(std::shared_ptr<Stream> stream) {
     stream->ahead = live;
     live.push_back(std::move(stream));
     Publish(std::move(live));
+    ++appended_;
 }
 
 void SharedOutput::Supplied() { Changed(); }
@@ -257,25 +260,27 @@ bool SharedOutput::IdleLocked() {
 
 // The keeper sleeps while the output is closed or held, or a play is still
 // to be handed over (its decoder wakes the keeper then); otherwise it looks
-// once every idle_close_ms, and closes the output on the second look that
-// finds it idle.
+// again after idle_close_ms, and closes the output once it has found it idle
+// for that long with nothing appended since. Being woken early (by another
+// play's handover, a cut) does not shorten that time.
 void SharedOutput::KeeperLoop() {
     std::unique_lock lock(mutex_);
-    bool idle = false;
+    std::optional<std::pair<Clock::time_point, std::uint64_t>> idle_since;  // and the appends then
     while (!stopping_) {
         if (!open_ || holds_ > 0 || UnfinishedLocked()) {
-            idle = false;
+            idle_since.reset();
             keeper_wake_.wait(lock);
             continue;
         }
         keeper_wake_.wait_for(lock, std::chrono::milliseconds(std::max(1, settings_.idle_close_ms)));
         if (stopping_ || !open_) continue;
         if (!IdleLocked()) {
-            idle = false;
-        } else if (!idle) {
-            idle = true;
-        } else {
+            idle_since.reset();
+        } else if (!idle_since || idle_since->second != appended_) {
+            idle_since.emplace(Clock::now(), appended_);
+        } else if (Clock::now() - idle_since->first >= std::chrono::milliseconds(settings_.idle_close_ms)) {
             CloseLocked();
+            idle_since.reset();
         }
     }
 }
@@ -326,7 +331,8 @@ void SharedOutput::Fill(float* out, std::size_t frames) {
 // an open request, a moment before its play is queued; a fill of silence now
 // would sit at the sound server ahead of the play's first frame and delay it
 // by a buffer or two. So the first fill, and that one alone, waits until a
-// play has begun, but never longer than a buffer lasts: nothing sounds yet,
+// buffer's worth is queued (of several short files, perhaps), but never
+// longer than a buffer lasts: nothing sounds yet,
 // so nothing can break, and the fill is never later than the next would
 // have been. It holds no lock and keeps no list while it waits.
 void SharedOutput::AwaitFirstPlay(std::size_t frames) {
@@ -335,14 +341,15 @@ void SharedOutput::AwaitFirstPlay(std::size_t frames) {
         Clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(frames) * 1000000 / format_.rate);
     while (Clock::now() < until) {
         fill_epoch_.fetch_add(1);
-        bool begun = false;
+        std::size_t queued = 0;
         if (const StreamList* list = list_.load()) {
-            begun = std::any_of(list->streams.begin(), list->streams.end(),
-                                [](const std::shared_ptr<Stream>& s) { return !s->Gone() && Begun(*s); });
+            for (const auto& stream : list->streams) {
+                if (!stream->Gone() && Begun(*stream)) queued += stream->ring.Available();
+            }
         }
         fill_epoch_.fetch_add(1);
         fill_epoch_.notify_all();
-        if (begun) return;
+        if (queued >= frames) return;
         std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
 }

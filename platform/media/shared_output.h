@@ -156,6 +156,7 @@ private:
     // next follows straight on.
     mutable bool was_sounding_ = false;
     int holds_ = 0;
+    std::uint64_t appended_ = 0;  // streams appended since the output was made, for the keeper
     bool stopping_ = false;
     // The list the fills read, and its owner. A fill in progress holds
     // fill_epoch_ odd; a list replaced is dropped once the epoch has moved on.

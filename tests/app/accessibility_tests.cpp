@@ -8,6 +8,11 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/framework/win_app.h"
 #include "platform/help/help.h"
 #include "platform/window/message_box.h"
@@ -45,6 +50,30 @@ TEST(Accessibility, TheListHasANameAndTheFieldsAreLabelledByTheirCaptions) {
         EXPECT_EQ(labels, std::vector<std::string>{caption});
         EXPECT_EQ(field->text(QAccessible::Name).toStdString(), window.Text(id)) << "the field still reads its value";
     }
+}
+
+TEST(Accessibility, EachEntryReadsAsShownWithItsKind) {
+    TempDir dir;
+    dir.Write("a.wav");
+    dir.MakeDir("sub");
+    MainWindow window(dir.path());
+    QAccessibleInterface* list = Accessible(WidgetOf(window.Item(IDC_FILE_LIST)));
+    ASSERT_NE(list, nullptr);
+    std::map<std::string, std::string> read;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* entry = list->child(i);
+        if (entry == nullptr || entry->role() != QAccessible::ListItem) continue;
+        read[entry->text(QAccessible::Name).toStdString()] = entry->text(QAccessible::Description).toStdString();
+    }
+    EXPECT_EQ(read[" a.wav"], "file");
+    EXPECT_EQ(read["[..]"], "parent directory");
+    EXPECT_EQ(read["[sub]"], "directory");
+    EXPECT_EQ(read["[-c-]"], "drive");
+    std::vector<std::string> names;
+    for (const auto& [name, kind] : read) names.push_back(name);
+    std::vector<std::string> shown = window.Entries();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(names, shown) << "every entry read by its shown text, and nothing else";
 }
 
 TEST(Accessibility, TheWindowReadsAsDisabledWhileABoxOwnsIt) {

@@ -977,6 +977,13 @@ def check_reader(stage, options, report):
     report.expect_equal(mv.directory(), os.path.realpath(folder), "the Directory field is read whole")
     report.note(f"list: {mv.entry_texts()}")
     report.expect(" " + LONG_NAME in mv.entry_texts(), "a long entry is read whole")
+    kinds = {item.name(): item.description() for item in list_node.children() if item.role() == "list item"}
+    report.note(f"entries with their kinds: {kinds}")
+    report.expect_equal([kinds.get(text) for text in (" &Play.wav", "[&amp folder]", "[..]")],
+                        ["file", "directory", "parent directory"], "each entry is described by its kind")
+    drives = [text for text in kinds if DRIVE.match(text)]
+    report.expect(bool(drives) and all(kinds[text] == "drive" for text in drives),
+                  "drive entries are described as drives", f"{drives}")
     stage.screenshot(mv.window, "long-path-and-order")
 
     mv.click_entry(" " + LONG_NAME)

@@ -1,5 +1,7 @@
 #include "platform/window/list_box/entry_model.h"
 
+#include "platform/window/list_box/entry_kind.h"
+
 #include "platform/window/text/display_text.h"
 
 namespace list_box {
@@ -12,8 +14,10 @@ int EntryModel::rowCount(const QModelIndex& parent) const {
 
 QVariant EntryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || static_cast<std::size_t>(index.row()) >= entries_.settled_size()) return {};
+    const std::string_view text = entries_.text(static_cast<std::size_t>(index.row()));
+    if (role == Qt::AccessibleDescriptionRole) return QString::fromLatin1(EntryKind(text));
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
-    return DisplayText(entries_.text(static_cast<std::size_t>(index.row())));
+    return DisplayText(text);
 }
 
 Qt::ItemFlags EntryModel::flags(const QModelIndex& index) const {

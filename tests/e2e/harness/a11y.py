@@ -135,6 +135,9 @@ class Node:
     def role(self):
         return self.acc.get_role_name() or ""
 
+    def description(self):
+        return self.acc.get_description() or ""
+
     def states(self):
         state_set = self.acc.get_state_set()
         Atspi = self.reader.Atspi

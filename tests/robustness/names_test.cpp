@@ -109,11 +109,7 @@ TEST_F(Names, EveryFileNameListsPlaysAndShowsItself) {
 
     std::vector<float> played;
     for (const std::string& name : order) played.insert(played.end(), sound_of[name].begin(), sound_of[name].end());
-    // No sample of the files is zero: silence between two files, where a
-    // loaded machine opened the next one late, is left out. That the queue
-    // joins its files without a gap is the playback tests' to say.
-    std::vector<float> heard = media_test::FromFirstSound(capture.Finish()).samples;
-    std::erase(heard, 0.0f);
+    const std::vector<float> heard = media_test::FromFirstSound(capture.Finish()).samples;
     ASSERT_GE(heard.size(), played.size());
     EXPECT_TRUE(std::equal(played.begin(), played.end(), heard.begin())) << "every file whole, in list order";
 }

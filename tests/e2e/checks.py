@@ -828,6 +828,10 @@ def check_sink_change(stage, options, report):
         for stream in streams))
     report.expect_equal([stream.get("application.name") for stream in streams], ["Morvane"],
                         "the server lists one stream, under the program's name")
+    mixer_shows = ("media.name", "media.role", "application.icon_name")
+    report.expect_equal([tuple(stream.get(key) for key in mixer_shows) for stream in streams],
+                        [("Morvane", "music", "morvane")],
+                        "a mixer shows the stream as the program's music, with the program's icon")
     asked = stage.set_default_sink("other")
     report.figure("the server took the new default sink after", (time.monotonic() - asked) * 1000, "ms")
     # Recorded only from now on, so that the sink was idle when the stream

@@ -60,7 +60,9 @@ class RunningFaults : public WindowTest {};
 TEST_F(RunningFaults, AFileCutShortWhilePlayingEndsThereAndTheQueueGoesOn) {
     media_test::Scratch scratch;
     media_test::DiskCapture capture(scratch);
-    const auto a = AddWave("c/m/a.wav", 44100);
+    // Ten seconds, well past what the decoder reads ahead, so that the cut
+    // lands inside what is still to be read however soon the decoder ran.
+    const auto a = AddWave("c/m/a.wav", 441000);
     const auto b = AddWave("c/m/b.wav", 4410);
     Open("c/m");
     probe::MessageBoxWatcher boxes;

@@ -181,18 +181,26 @@ def check_three_files(stage, report):
     exit_program(stage, mv, report)
 
 
-def check_stop(stage, report):
-    """Play pressed again while a file plays (the button reads Stop) stops
-    the sound; the caption returns to Play, the label shows the first
-    selected name and the stopped file's entry stays selected."""
+def play_long_tone(stage, report):
+    """Starts the long tone and another after it, and returns (program, the
+    recording's frame at the press, the tone's first frame) once 0.2 s of it
+    has reached the sink."""
     write_tones(stage, [LONG, B])
     mv = Morvane(stage)
     select_first(mv, report, 2)
     begin = stage.recorder.frames()
     mv.keys("enter")
     first = stage.recorder.wait_sound(begin, 5)
-    report.expect_equal(mv.caption(), STOP, "the caption while playing")
     stage.recorder.wait_frames(first + int(0.2 * SINK_RATE), 10)
+    return mv, begin, first
+
+
+def check_stop(stage, report):
+    """Play pressed again while a file plays (the button reads Stop) stops
+    the sound; the caption returns to Play, the label shows the first
+    selected name and the stopped file's entry stays selected."""
+    mv, begin, _ = play_long_tone(stage, report)
+    report.expect_equal(mv.caption(), STOP, "the caption while playing")
     pressed = time.monotonic()
     mv.click(IDC_PLAY)
     mv.wait(lambda: mv.caption() == PLAY, "the caption Play(&P)", 5)
@@ -220,13 +228,7 @@ def expect_stopped(stage, report, begin, pressed):
 
 def check_escape(stage, report):
     """Esc while a file plays stops the sound and ends the program."""
-    write_tones(stage, [LONG, B])
-    mv = Morvane(stage)
-    select_first(mv, report, 2)
-    begin = stage.recorder.frames()
-    mv.keys("enter")
-    first = stage.recorder.wait_sound(begin, 5)
-    stage.recorder.wait_frames(first + int(0.2 * SINK_RATE), 10)
+    mv, begin, _ = play_long_tone(stage, report)
     pressed = time.monotonic()
     exit_program(stage, mv, report)
     expect_stopped(stage, report, begin, pressed)

@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 from harness import display, sound  # noqa: E402
-from harness.procs import ProcessSet, StageError, _die_with_parent, wait_until  # noqa: E402
+from harness.procs import ProcessSet, Scoped, StageError, _die_with_parent, wait_until  # noqa: E402
 
 NEEDED = ["wine", "wineserver", "wineboot", "Xvfb", "pulseaudio", "parec", "pactl"]
 # The dialog font of the templates, drawn with the Japanese font that Debian
@@ -127,7 +127,7 @@ class Driver:
         self.log.close()
 
 
-class WineStage:
+class WineStage(Scoped):
     def __init__(self, build, prefix_template, keep_dir=None):
         self.build = build
         self.prefix_template = prefix_template
@@ -142,18 +142,6 @@ class WineStage:
         self.program = None
         self.recorder = None
         self.x = None
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def start(self):
         began = time.monotonic()

@@ -153,3 +153,21 @@ class ProcessSet:
     def stop_all(self):
         while self.processes:
             self.processes.pop().stop()
+
+
+class Scoped:
+    """A stage's lifetime as a with-block: start() on entry, close() on the
+    way out, and close() too when start() fails half-way, so that nothing it
+    began outlives it."""
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False

@@ -11,7 +11,7 @@ import tempfile
 import time
 
 from . import a11y, display, sound, waves
-from .procs import ProcessSet, StageError, wait_until
+from .procs import ProcessSet, Scoped, StageError, wait_until
 
 NEEDED = ["Xvfb", "parec", "pactl", "dbus-daemon"]
 SERVER_TOOLS = {"pulseaudio": ["pulseaudio"], "pipewire": ["pipewire", "wireplumber", "pipewire-pulse"]}
@@ -35,7 +35,7 @@ def missing_tools():
     return missing
 
 
-class Stage:
+class Stage(Scoped):
     def __init__(self, keep_dir=None):
         self.workdir = tempfile.mkdtemp(prefix="morvane-e2e-")
         self.keep_dir = keep_dir
@@ -55,18 +55,6 @@ class Stage:
         self.x = None
         self.reader = None
         self.recorder = None
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def start(self):
         began = time.monotonic()

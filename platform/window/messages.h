@@ -39,6 +39,9 @@ inline constexpr WORD BN_CLICKED = 0;
 // List box notices and messages.
 inline constexpr WORD LBN_SELCHANGE = 1;
 inline constexpr WORD LBN_DBLCLK = 2;
+// Sent whatever the list's style, as the list gains and loses the focus.
+inline constexpr WORD LBN_SETFOCUS = 4;
+inline constexpr WORD LBN_KILLFOCUS = 5;
 
 inline constexpr UINT LB_ADDSTRING = 0x0180;
 inline constexpr UINT LB_RESETCONTENT = 0x0184;

@@ -19,6 +19,8 @@ ListFixture::ListFixture(DWORD style, int width, int height) {
     parent->show();
     list->setFocus();
     ProcessEvents();
+    // The tests count what their gestures send, the focus it was given aside.
+    notices = {};
 }
 
 LRESULT ListFixture::Send(UINT message, WPARAM wparam, LPARAM lparam) const {

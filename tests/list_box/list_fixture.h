@@ -38,6 +38,8 @@ struct Notices {
 class ListFixture {
 public:
     explicit ListFixture(DWORD style = main_list_style, int width = 200, int height = 120);
+    // The list goes first: losing the focus, it still notices.
+    ~ListFixture() { parent.reset(); }
 
     LRESULT Send(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const;
     void Add(const std::string& text) const;

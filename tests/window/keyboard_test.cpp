@@ -46,7 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"MnemonicOfAJapaneseCaption", IDOK, Qt::Key_X, Qt::AltModifier, kCancel},
                     KeyCase{"EnterInTheListPressesTheDefaultButton", kList, Qt::Key_Return, {}, kOk},
                     KeyCase{"EscInTheListIsCancel", kList, Qt::Key_Escape, {}, kCancel},
-                    KeyCase{"AltMnemonicFromTheList", kList, Qt::Key_S, Qt::AltModifier, kSecondClicked},
+                    // The list hears that it loses the focus to the button, before its click.
+                    KeyCase{"AltMnemonicFromTheList", kList, Qt::Key_S, Qt::AltModifier,
+                            {{WM_COMMAND, kList, LBN_KILLFOCUS}, {WM_COMMAND, kSecond, BN_CLICKED}}},
                     // The list takes letters for itself.
                     KeyCase{"PlainLetterInTheListIsNoMnemonic", kList, Qt::Key_S, {}, {}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });

@@ -47,8 +47,10 @@ TEST_F(ListInDialog, AClickAndADoubleClickReachTheDialogWithTheListHandle) {
     QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, RowCentre(2));
     QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, RowCentre(2));
     const std::vector<Seen> commands = recorder_.Of(WM_COMMAND);
-    ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands.front(), (Seen{WM_COMMAND, kList, LBN_SELCHANGE}));
+    ASSERT_GE(commands.size(), 3u);
+    // The click gives the list the focus first, as on the platform.
+    EXPECT_EQ(commands[0], (Seen{WM_COMMAND, kList, LBN_SETFOCUS}));
+    EXPECT_EQ(commands[1], (Seen{WM_COMMAND, kList, LBN_SELCHANGE}));
     EXPECT_EQ(commands.back(), (Seen{WM_COMMAND, kList, LBN_DBLCLK}));
     for (HWND from : from_) EXPECT_EQ(from, list_);
 }

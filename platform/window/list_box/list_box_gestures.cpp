@@ -20,9 +20,12 @@
 //                    when the list has no such entry
 // A list without LBS_EXTENDEDSEL answers every gesture as the plain one.
 // A mouse gesture (press to release) sends at most one LBN_SELCHANGE, on the
-// release, and only if it changed the selection; a key press sends one if it
-// changed the selection. Keys the list does not use (Enter, Esc, Tab,
-// anything with Alt) are left to the dialog.
+// release, and only if it changed the selection. An arrow key sends one
+// whether or not the selection changed, as the platform documents for lists
+// of several selected entries; so do Home, End, Page Up/Down, Space and a
+// letter that finds its entry, as the platform's list does. Keys the list
+// does not use (Enter, Esc, Tab, anything with Alt) are left to the dialog.
+// Gaining and losing the focus sends LBN_SETFOCUS and LBN_KILLFOCUS.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -183,11 +186,11 @@ void ListBoxView::ScrollToCaret() {
     if (selection_.caret >= 0) scrollTo(model_->index(selection_.caret), EnsureVisible);
 }
 
-bool ListBoxView::FinishGesture(bool changed) {
+bool ListBoxView::FinishGesture(bool changed, bool notice_anyway) {
     MarkViewStale(changed);
     SyncView();
     ScrollToCaret();
-    return !changed || SendNotice(LBN_SELCHANGE);
+    return !(changed || notice_anyway) || SendNotice(LBN_SELCHANGE);
 }
 
 bool ListBoxView::FlushPendingNotice() {
@@ -288,7 +291,7 @@ void ListBoxView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_PageDown: target = caret < 0 ? 0 : caret + std::max(1, page - 1); break;
         case Qt::Key_Space:
             event->accept();
-            if (count > 0 && FlushPendingNotice()) FinishGesture(Space(shift, ctrl));
+            if (count > 0 && FlushPendingNotice()) FinishGesture(Space(shift, ctrl), true);
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -312,14 +315,14 @@ void ListBoxView::keyPressEvent(QKeyEvent* event) {
             event->accept();
             // Shift only makes the letter a capital: the match ignores case.
             target = count > 0 ? TypedTarget(typed) : Selection::none;
-            if (target >= 0 && FlushPendingNotice()) FinishGesture(MoveCaret(target, false, false));
+            if (target >= 0 && FlushPendingNotice()) FinishGesture(MoveCaret(target, false, false), true);
             return;
         }
     }
     event->accept();
     if (count == 0 || !FlushPendingNotice()) return;
     target = std::clamp(target, 0, count - 1);
-    FinishGesture(MoveCaret(target, shift, ctrl));
+    FinishGesture(MoveCaret(target, shift, ctrl), true);
 }
 
 void ListBoxView::focusInEvent(QFocusEvent* event) {
@@ -331,13 +334,18 @@ void ListBoxView::focusInEvent(QFocusEvent* event) {
         MarkViewStale(false);
         SyncView();
     }
+    QPointer<ListBoxView> alive(this);
     QListView::focusInEvent(event);
+    // A menu that opens and closes over the window leaves the focus where it
+    // was, as the platform's menus do.
+    if (alive && event->reason() != Qt::PopupFocusReason) SendFocusNotice(LBN_SETFOCUS);
 }
 
 void ListBoxView::focusOutEvent(QFocusEvent* event) {
     QPointer<ListBoxView> alive(this);
-    FlushPendingNotice();
-    if (alive) QListView::focusOutEvent(event);
+    if (!FlushPendingNotice() || !alive) return;
+    QListView::focusOutEvent(event);
+    if (alive && event->reason() != Qt::PopupFocusReason) SendFocusNotice(LBN_KILLFOCUS);
 }
 
 void ListBoxView::hideEvent(QHideEvent* event) {

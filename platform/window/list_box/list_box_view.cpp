@@ -237,7 +237,12 @@ bool ListBoxView::viewportEvent(QEvent* event) {
 }
 
 bool ListBoxView::SendNotice(WORD code) {
-    if ((style_ & LBS_NOTIFY) == 0 || !notify_) return true;
+    if ((style_ & LBS_NOTIFY) == 0) return true;
+    return SendFocusNotice(code);
+}
+
+bool ListBoxView::SendFocusNotice(WORD code) {
+    if (!notify_) return true;
     QPointer<ListBoxView> alive(this);
     try {
         notify_(code);

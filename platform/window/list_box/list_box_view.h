@@ -86,11 +86,15 @@ private:
     int ParentEntry() const;
     void OpenEntry(int row);
     void ScrollToCaret();
-    // Brings the view in step and sends LBN_SELCHANGE if changed; false if
-    // the control was destroyed by the notice's handler.
-    bool FinishGesture(bool changed);
+    // Brings the view in step and sends LBN_SELCHANGE if changed, or with
+    // notice_anyway in any case; false if the control was destroyed by the
+    // notice's handler.
+    bool FinishGesture(bool changed, bool notice_anyway = false);
     bool FlushPendingNotice();
+    // LBN_* to the dialog where the list's style asks for notices; focus
+    // notices whatever the style.
     bool SendNotice(WORD code);
+    bool SendFocusNotice(WORD code);
 
     DWORD style_;
     Notify notify_;

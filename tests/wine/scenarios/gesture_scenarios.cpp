@@ -59,7 +59,9 @@ std::string Selected(HWND list) {
     std::string out;
     const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
-        if (SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) out += (out.empty() ? "" : ",") + std::to_string(i);
+        if (SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
+        if (!out.empty()) out += ',';
+        out += std::to_string(i);
     }
     return out;
 }
@@ -68,7 +70,11 @@ long Caret(HWND list) { return static_cast<long>(SendMessageA(list, LB_GETCARETI
 
 // A list notice with what the list shows as it comes.
 std::string ListNotice(HWND list, WORD code) {
-    const std::string state = "(" + Selected(list) + " caret " + std::to_string(Caret(list)) + ")";
+    std::string state = "(";
+    state += Selected(list);
+    state += " caret ";
+    state += std::to_string(Caret(list));
+    state += ')';
     switch (code) {
     case LBN_SELCHANGE: return "selchange" + state;
     case LBN_DBLCLK: return "dblclk" + state;
@@ -91,7 +97,10 @@ std::string Quoted(const std::string& text) {
 void Look(HWND window, const char* why) {
     HWND list = GetDlgItem(window, IDC_FILE_LIST);
     std::string heard;
-    for (const std::string& item : Heard()) heard += (heard.empty() ? "" : ",") + Quoted(item);
+    for (const std::string& item : Heard()) {
+        if (!heard.empty()) heard += ',';
+        heard += Quoted(item);
+    }
     Heard().clear();
     const HWND focus = GetFocus();
     std::printf("{\"look\":%s,\"heard\":[%s],\"selected\":[%s],\"caret\":%ld,\"focus\":%s,\"geometry\":%s}\n",

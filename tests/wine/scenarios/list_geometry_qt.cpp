@@ -2,7 +2,6 @@
 // the list's Qt view (the dialog has one list box).
 #include <QApplication>
 #include <QListView>
-#include <QScrollBar>
 
 #include "tests/wine/scenarios/list_geometry.h"
 
@@ -30,8 +29,7 @@ std::string ListGeometryJson(void*) {
         if (rect.top() < 0 || rect.bottom() >= port->height()) continue;
         if (top < 0) top = row;
         const QPoint centre = port->mapToGlobal(rect.center());
-        rows += (rows.empty() ? "" : ",") + std::string("[") + std::to_string(row) + "," +
-                std::to_string(centre.x()) + "," + std::to_string(centre.y()) + "]";
+        AppendRow(rows, row, centre.x(), centre.y());
     }
     const QPoint below = port->mapToGlobal(QPoint(port->width() / 2, port->height() + 20));
     return "{\"top\":" + std::to_string(top) + ",\"rows\":[" + rows + "],\"below\":[" + std::to_string(below.x()) +

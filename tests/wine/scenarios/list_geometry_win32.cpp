@@ -18,8 +18,7 @@ std::string ListGeometryJson(void* handle) {
         if (top < 0) top = static_cast<int>(row);
         POINT centre{(r.left + r.right) / 2, (r.top + r.bottom - 1) / 2};
         ClientToScreen(list, &centre);
-        rows += (rows.empty() ? "" : ",") + std::string("[") + std::to_string(row) + "," + std::to_string(centre.x) +
-                "," + std::to_string(centre.y) + "]";
+        AppendRow(rows, static_cast<long>(row), centre.x, centre.y);
     }
     POINT below{(client.left + client.right) / 2, client.bottom + 20};
     ClientToScreen(list, &below);

@@ -27,6 +27,10 @@ SHOWN = ("heard", "selected", "caret", "focus")
 # a choice of our layer (the reasons are in the Wine checks' notes).
 KNOWN = {
     ("click", 2): "a click on the one selected entry: Wine notices it, our layer does not, as nothing changed",
+    ("shift_click_first", 0): "Shift+click in a fresh list, no anchor set: Wine selects nothing, our layer takes "
+                              "the clicked entry as the anchor",
+    **{("shift_key_first", step): "Shift+Down in a fresh list, no anchor set: Wine selects nothing, our layer takes "
+       "the caret as the anchor" for step in range(2)},
     ("ctrl_click", 3): "Ctrl+Shift+click: Wine toggles the entry alone, our layer adds the range from the anchor",
     **{("ctrl_keys", step): "Ctrl with a movement key: Wine moves the selection, our layer the caret only"
        for step in range(1, 7)},

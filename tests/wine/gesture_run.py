@@ -176,6 +176,13 @@ class Player:
             start, end = self._row(step[1]), self._row(step[2])
             self._press(*start)
             self._drag_over(start, end)
+        elif kind == "press":
+            self._press(*self._row(step[1]))
+        elif kind == "move":
+            x, y = self._row(step[1])
+            self.x.move(x, y)
+        elif kind == "release":
+            self.x._send(display.X.ButtonRelease, 1)
         elif kind == "drag_below":
             start = self._row(step[1])
             self._press(*start)

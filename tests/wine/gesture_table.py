@@ -15,6 +15,9 @@ A step is one of
     ("double", ROW)              a double-click on an entry
     ("drag", FROM, TO)           press on FROM, move over to TO, release
     ("drag_below", FROM)         press on FROM, move under the list, release
+    ("press", ROW), ("move", ROW), ("release",)
+                                 the button pressed on an entry, moved with it
+                                 held, let go: what shows in between
 and after each the program is asked what it shows."""
 
 SCENARIOS = [
@@ -26,12 +29,16 @@ SCENARIOS = [
     {"name": "click_from_play", "focus": "play", "steps": [("click", 4, "")]},
     {"name": "drag", "focus": "list", "steps": [("drag", 1, 4), ("drag", 5, 3)]},
     {"name": "drag_below", "focus": "list", "steps": [("drag_below", 2)]},
+    {"name": "press_then_release", "focus": "list", "steps": [("press", 3), ("release",)]},
+    {"name": "drag_held", "focus": "list", "steps": [("click", 6, ""), ("press", 1), ("move", 3), ("release",)]},
+    {"name": "shift_click_first", "focus": "list", "steps": [("click", 3, "shift")]},
+    {"name": "shift_key_first", "focus": "list", "steps": [("key", "shift+Down"), ("key", "shift+Down")]},
     {"name": "double_file", "focus": "list", "steps": [("double", 3)]},
     {"name": "double_directory", "focus": "list", "steps": [("click", 1, ""), ("key", "End"), ("double", 11)]},
     {"name": "arrows", "focus": "list",
      "steps": [("key", "Down"), ("key", "Down"), ("key", "Up"), ("key", "Right"), ("key", "Left")]},
     {"name": "edges", "focus": "list",
-     "steps": [("key", "Up"), ("key", "Home"), ("key", "End"), ("key", "Down")]},
+     "steps": [("key", "Up"), ("key", "Up"), ("key", "Home"), ("key", "End"), ("key", "Down")]},
     {"name": "pages", "focus": "list",
      "steps": [("key", "Next"), ("key", "Next"), ("key", "Next"), ("key", "Prior"), ("key", "Prior")]},
     {"name": "shift_keys", "focus": "list",

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include "platform/window/list_box/banded_scroll_bar.h"
 #include "platform/window/list_box/entry_model.h"
 #include "platform/window/messages.h"
 #include "platform/window/styles.h"
@@ -32,6 +33,7 @@ ListBoxView::ListBoxView(QWidget* parent, DWORD style, Notify notify)
     : QListView(parent), style_(style), notify_(std::move(notify)), entries_(OrderFor(style)) {
     model_ = new EntryModel(entries_, this);
     setModel(model_);
+    setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ListBoxView::OnViewSelectionChanged);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,

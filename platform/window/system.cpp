@@ -4,7 +4,6 @@
 #include <string>
 
 #include <QApplication>
-#include <QThreadPool>
 
 #include "platform/window/accessible_dialog.h"
 #include "platform/window/dialog_font.h"
@@ -57,11 +56,6 @@ bool InitWindowSystem(const char* program_name) {
     system->application = std::make_unique<QApplication>(arguments.count, arguments.vector);
     // Windows end when the program says so, not when the last one closes.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Qt's painter hands fills taller than about a hundred lines to the global
-    // thread pool in bands, which would start two threads for the list's scroll
-    // bar on the first paint. The program's windows are small: one helper is
-    // plenty, and the program has no other work for the pool.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
     PostedMessage::EventType();  // registered here, before any thread posts
     system->dispatcher = new Dispatcher;
     system->application->installEventFilter(new InputFilter);

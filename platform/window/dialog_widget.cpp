@@ -36,13 +36,13 @@ QString MnemonicOf(const QString& text) {
 
 void DialogWidget::reject() {
     // Only the program ends its dialogs; whatever asks Qt to is a cancel.
-    SendMessageA(handle_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    SendCancel(handle_);
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        SendMessageA(handle_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        SendCancel(handle_);
         return;
     }
     // As in the platform's dialogs, a caption's letter pressed alone works

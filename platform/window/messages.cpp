@@ -54,6 +54,12 @@ LRESULT Deliver(Window& window, UINT message, WPARAM wparam, LPARAM lparam) {
     return DefDlgProcA(window.handle, message, wparam, lparam);
 }
 
+LRESULT SendCancel(HWND dialog) {
+    const HWND cancel = GetDlgItem(dialog, IDCANCEL);
+    if (cancel != nullptr && !IsWindowEnabled(cancel)) return 0;
+    return SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+}
+
 }  // namespace window_system
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -77,7 +83,7 @@ LRESULT DefDlgProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (dialog == nullptr) return 0;
     switch (message) {
     case WM_SYSCOMMAND: return SystemCommand(*dialog, wparam);
-    case WM_CLOSE: return SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    case WM_CLOSE: return window_system::SendCancel(window);
     case WM_SETICON:
         return reinterpret_cast<LRESULT>(window_system::SetWindowIcon(*dialog, wparam, reinterpret_cast<HICON>(lparam)));
     case WM_ICONERASEBKGND: window_system::EraseIconBackground(reinterpret_cast<HDC>(wparam)); return TRUE;

@@ -9,14 +9,16 @@
 // default handling:
 //   WM_SYSCOMMAND SC_CLOSE -> WM_CLOSE; SC_MOVE -> interactive move;
 //                 SC_KEYMENU -> opens the system menu;
-//   WM_CLOSE      -> WM_COMMAND IDCANCEL;
+//   WM_CLOSE      -> WM_COMMAND IDCANCEL, as Esc;
 //   WM_SETICON    -> sets the window's icon, returns the previous one;
 //   everything else -> 0, no effect.
 //
 // What the window system sends on its own, as the user acts:
 //   a push button is clicked (mouse, Space, its mnemonic, Enter as the default
 //   button)   -> WM_COMMAND MAKEWPARAM(id, BN_CLICKED), lParam = button HWND;
-//   Esc       -> WM_COMMAND IDCANCEL (code BN_CLICKED, lParam 0);
+//   Esc       -> WM_COMMAND IDCANCEL (code BN_CLICKED, lParam the IDCANCEL
+//               control, null when the dialog has none); nothing while that
+//               control is disabled;
 //   close box -> WM_SYSCOMMAND SC_CLOSE;
 //   F1        -> WM_HELP to the top-level window;
 //   the list box's user changes -> WM_COMMAND MAKEWPARAM(id, LBN_SELCHANGE or

@@ -16,5 +16,9 @@ void StartMove(Window& dialog);
 void OpenSystemMenuAt(Window& dialog, int x, int y);
 // The keyboard's way in (Alt+Space): at the window's top-left corner.
 void OpenSystemMenuFromKeyboard(Window& dialog);
+// Esc and WM_CLOSE: a click on the dialog's IDCANCEL control, with its
+// handle (none when the dialog has no such control); nothing while that
+// control is disabled.
+LRESULT SendCancel(HWND dialog);
 
 }  // namespace window_system

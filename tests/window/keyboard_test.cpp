@@ -53,14 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"PlainLetterInTheListIsNoMnemonic", kList, Qt::Key_S, {}, {}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DialogTest, EscSendsCancelWithNoControlHandle) {
-    bool seen_zero = false;
+// Esc and the close request click the IDCANCEL button, as the platform's
+// dialog manager does: its handle comes with the command, and a disabled
+// button takes neither.
+TEST_F(DialogTest, EscAndCloseSendCancelWithTheCancelButtonsHandle) {
+    std::vector<LPARAM> from;
     recorder_.on_message = [&](HWND, UINT message, WPARAM wparam, LPARAM lparam) {
-        if (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL) seen_zero = lparam == 0;
+        if (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL) from.push_back(lparam);
         return false;
     };
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_TRUE(seen_zero);
+    SendMessageA(dialog_, WM_CLOSE, 0, 0);
+    const LPARAM cancel = reinterpret_cast<LPARAM>(GetDlgItem(dialog_, IDCANCEL));
+    EXPECT_EQ(from, (std::vector<LPARAM>{cancel, cancel}));
+    EnableWindow(GetDlgItem(dialog_, IDCANCEL), FALSE);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    SendMessageA(dialog_, WM_CLOSE, 0, 0);
+    EXPECT_EQ(from.size(), 2u) << "a disabled Cancel button takes neither";
 }
 
 TEST_F(DialogTest, AButtonClickCarriesTheButtonHandle) {

@@ -42,7 +42,6 @@ KNOWN = {
        "Wine matches after a bracket only and moves the caret alone" for step in range(7)},
     ("enter", 2): "Ctrl+Enter: our layer opens the caret's entry (LBN_DBLCLK); Wine presses the default button",
     ("backspace", 1): "Backspace: our layer opens [..] (LBN_DBLCLK); Wine's list does nothing",
-    ("escape", 0): "Esc: Wine sends IDCANCEL with the Cancel button's handle, our layer with none",
 }
 
 

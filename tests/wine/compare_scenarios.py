@@ -54,8 +54,11 @@ def main():
         return SKIP
     # The collation the Wine stage's users have.
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "QT_QPA_PLATFORM": "offscreen", "LANG": "C.UTF-8"}
-    if wine_stage.has_japanese_locale():
-        env["LC_COLLATE"] = "ja_JP.UTF-8"
+    locales = wine_stage.locale_dir(os.path.abspath(options.prefix))
+    if wine_stage.has_japanese_locale(locales):
+        env["LC_COLLATE"] = wine_stage.JAPANESE
+        if os.path.isdir(os.path.join(locales, wine_stage.JAPANESE)):
+            env["LOCPATH"] = locales
     linux = subprocess.run([os.path.abspath(options.linux)], env=env, capture_output=True, text=True, timeout=60)
     if linux.returncode != 0:
         print(f"the Linux scenarios failed ({linux.returncode}):\n{linux.stderr}")

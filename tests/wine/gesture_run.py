@@ -98,7 +98,7 @@ class GestureStage(Scoped):
         else:
             prefix = os.path.join(self.workdir, "prefix")
             subprocess.run(["cp", "-a", self.prefix_template, prefix], check=True, timeout=wine_stage.STEP_S)
-            self.env = wine_stage.base_env(self.workdir, prefix)
+            self.env = wine_stage.base_env(self.workdir, prefix, wine_stage.locale_dir(self.prefix_template))
             argv = ["wine", os.path.join(self.win32_build, "gesture_scenarios.exe")]
         _, self.env["DISPLAY"] = display.start_xvfb(self.procs, self.workdir, self.env)
         self.x = display.XClient(self.env["DISPLAY"])

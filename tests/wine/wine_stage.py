@@ -35,12 +35,36 @@ def missing_tools():
     return [tool for tool in NEEDED if shutil.which(tool) is None]
 
 
-def has_japanese_locale():
+JAPANESE = "ja_JP.UTF-8"
+
+
+def locale_dir(prefix_template):
+    """Where the prefix's Japanese locale is made when the system has none:
+    beside the prefix that every check copies."""
+    return prefix_template.rstrip("/") + ".locale"
+
+
+def has_japanese_locale(locales=None):
+    """Whether the system, or the folder of locales made for the prefix, has
+    the Japanese locale."""
+    if locales and os.path.isdir(os.path.join(locales, JAPANESE)):
+        return True
     listed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
     return any(name.lower().replace("-", "") == "ja_jp.utf8" for name in listed)
 
 
-def base_env(workdir, prefix):
+def make_japanese_locale(locales):
+    """Makes the Japanese locale into a folder of its own (localedef needs
+    no root for that) where the system lacks it; nothing where it has it or
+    has not the locale sources."""
+    if has_japanese_locale() or shutil.which("localedef") is None:
+        return
+    os.makedirs(locales, exist_ok=True)
+    subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", os.path.join(locales, JAPANESE)],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+
+def base_env(workdir, prefix, locales=None):
     env = {
         "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
         "HOME": os.path.join(workdir, "home"),
@@ -52,9 +76,11 @@ def base_env(workdir, prefix):
         "WINEDLLOVERRIDES": "mscoree,mshtml=d",
     }
     # Wine takes its code page from the character type: Japanese, as the
-    # program's users have it, where the system has that locale.
-    if has_japanese_locale():
-        env["LC_CTYPE"] = "ja_JP.UTF-8"
+    # program's users have it, from the system or from the prefix's locales.
+    if has_japanese_locale(locales):
+        env["LC_CTYPE"] = JAPANESE
+        if locales and os.path.isdir(os.path.join(locales, JAPANESE)):
+            env["LOCPATH"] = locales
     os.makedirs(env["HOME"], exist_ok=True)
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
     return env
@@ -69,7 +95,8 @@ def make_prefix(prefix):
     window manager (so windows close at once), the dialog font substituted."""
     workdir = tempfile.mkdtemp(prefix="morvane-wine-prefix-")
     procs = ProcessSet()
-    env = base_env(workdir, prefix)
+    make_japanese_locale(locale_dir(prefix))
+    env = base_env(workdir, prefix, locale_dir(prefix))
     try:
         _, env["DISPLAY"] = display.start_xvfb(procs, workdir, env)
         subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -135,7 +162,7 @@ class WineStage(Scoped):
         self.workdir = tempfile.mkdtemp(prefix="morvane-wine-")
         self.procs = ProcessSet()
         self.prefix = os.path.join(self.workdir, "prefix")
-        self.env = base_env(self.workdir, self.prefix)
+        self.env = base_env(self.workdir, self.prefix, locale_dir(prefix_template))
         self.program_dir = os.path.join(self.workdir, "program")
         self.waves = os.path.join(self.workdir, "waves")
         self.driver = None

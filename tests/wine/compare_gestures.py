@@ -23,8 +23,11 @@ from gesture_table import SCENARIOS  # noqa: E402
 SKIP = 77
 SHOWN = ("heard", "selected", "caret", "focus")
 
-# Where the two differ, by scenario and the steps it affects, and why. Each is
-# a choice of our layer (the reasons are in the Wine checks' notes).
+# Where the two differ, by scenario and the step it affects, and why: each is
+# a choice of our layer where the platform's documentation says nothing or
+# sides with it. Where the documentation sides with Wine, our layer follows
+# it and the step is to agree (an arrow key is noticed even when it changes
+# nothing, the list hears of the focus, Esc carries the Cancel button).
 KNOWN = {
     ("click", 2): "a click on the one selected entry: Wine notices it, our layer does not, as nothing changed",
     ("shift_click_first", 0): "Shift+click in a fresh list, no anchor set: Wine selects nothing, our layer takes "

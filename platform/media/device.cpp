@@ -158,16 +158,17 @@ void Device::Decode(Run& run) {
     output_.HandedOver();
 }
 
-// Waits until the callback is within the handover of the stream's last
-// frame: late enough that the file's end is heard within a buffer or two of
-// its notice, early enough that the next file is queued before the output
-// runs dry. False when the play was stopped meanwhile.
+// Waits until what is still to be heard of the stream (its ring, and what
+// the output holds unheard) is within the handover: late enough that the
+// file's end is heard within a buffer or two of its notice, early enough
+// that the next file is queued before the output runs dry. False when the
+// play was stopped meanwhile.
 bool Device::AwaitHandover(Run& run) {
     const std::size_t handover = output_.handover_frames();
     for (;;) {
         std::uint32_t seen = output_.progress().load(std::memory_order_acquire);
         if (run.Stopped()) return false;
-        if (run.stream->ring.Available() <= handover) return true;
+        if (run.stream->ring.Available() + output_.unheard_frames() <= handover) return true;
         output_.progress().wait(seen, std::memory_order_acquire);
     }
 }

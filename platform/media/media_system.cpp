@@ -10,7 +10,7 @@ constexpr MCIDEVICEID max_device_id = 0xFFFE;
 }  // namespace
 
 MediaSystem& MediaSystem::Instance() {
-    static MediaSystem system{OutputSettings{}, MakeSdlOutput()};
+    static MediaSystem system{OutputSettings{}, MakeSystemOutput()};
     return system;
 }
 

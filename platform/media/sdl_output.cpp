@@ -1,6 +1,8 @@
-// The program's sound output: SDL's default audio device, on the backend
-// audio_driver.h chooses. With that choice, the only file of the layer that
-// speaks to SDL.
+// The sound output where no PulseAudio-protocol server answers, or where
+// the user names one of SDL's backends: SDL's default audio device, on the
+// backend audio_driver.h chooses. With that choice, the only file of the
+// layer that speaks to SDL. SDL plays a silence of its own wherever a fill
+// has none, so it plays every fill whole.
 #include "platform/media/output.h"
 
 #include "platform/media/audio_driver.h"
@@ -91,7 +93,7 @@ private:
     static void Callback(void* self, Uint8* bytes, int length) {
         auto* output = static_cast<SdlOutput*>(self);
         const std::size_t frames = static_cast<std::size_t>(length) / sizeof(float) / output->frame_floats_;
-        output->source_->Fill(reinterpret_cast<float*>(bytes), frames);
+        output->source_->Fill(reinterpret_cast<float*>(bytes), frames, 0);
     }
 
     SDL_AudioDeviceID device_ = 0;

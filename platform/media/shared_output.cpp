@@ -112,9 +112,15 @@ Status SharedOutput::OpenLocked(FrameFormat file_format) {
     Result<OpenedOutput> opened = output_->Open(wanted, *this);
     if (!opened.ok()) return opened.error();
     format_ = opened.value().format;
+    sound_only_ = opened.value().plays_only_sound;
+    // Such an output queues no silence ahead of the first play.
+    first_fill_ = !sound_only_;
+    unheard_.store(0, std::memory_order_relaxed);
+    kick_wanted_.store(false, std::memory_order_relaxed);
     lead_frames_ = FramesOf(format_.rate, settings_.lead_ms);
     refill_frames_ = std::min(lead_frames_ / 2, FramesOf(format_.rate, settings_.refill_ms));
-    handover_frames_ = opened.value().buffer_frames * static_cast<std::size_t>(settings_.handover_buffers);
+    handover_frames_ = sound_only_ ? FramesOf(format_.rate, settings_.heard_handover_ms)
+                                   : opened.value().buffer_frames * static_cast<std::size_t>(settings_.handover_buffers);
     prime_frames_.store(std::min(lead_frames_, FramesOf(format_.rate, settings_.prime_ms)), std::memory_order_relaxed);
     was_sounding_ = false;
     open_ = true;
@@ -168,7 +174,14 @@ void SharedOutput::Append(std::shared_ptr<Stream> stream) {
     ++appended_;
 }
 
-void SharedOutput::Supplied() { Changed(); }
+void SharedOutput::Supplied() {
+    Changed();
+    // Only while the output waits for frames: at most once per decoder block
+    // then, never while the rings are full.
+    if (!kick_wanted_.exchange(false, std::memory_order_acq_rel)) return;
+    std::lock_guard lock(mutex_);
+    if (open_) output_->Kick();
+}
 
 void SharedOutput::HandedOver() {
     Changed();
@@ -196,6 +209,13 @@ bool SharedOutput::AwaitChange(std::uint64_t seen, int timeout_ms) const {
 void SharedOutput::Cut(Stream& stream) {
     stream.cut.store(true, std::memory_order_release);
     AwaitFillPassed();
+    // What the output holds of the stream would go on sounding for as long
+    // as it holds; it is dropped, with the end of a stream handed over
+    // before it, if any is left.
+    if (stream.consumed.load(std::memory_order_acquire) > 0) {
+        std::lock_guard lock(mutex_);
+        if (open_ && sound_only_) output_->Flush();
+    }
     Nudge();
     keeper_wake_.notify_all();
 }
@@ -287,19 +307,24 @@ void SharedOutput::KeeperLoop() {
 
 // Output thread. Takes frames from the streams in list order; a stream that
 // is complete and empty hands over to the next in the same buffer, which is
-// what makes consecutive files gapless.
-void SharedOutput::Fill(float* out, std::size_t frames) {
+// what makes consecutive files gapless. The sound it gives is a prefix of
+// the buffer: it stops at the first stream whose decoder is behind.
+std::size_t SharedOutput::Fill(float* out, std::size_t frames, std::size_t held) {
     if (first_fill_) AwaitFirstPlay(frames);
+    // Set before the rings are read, so that frames pushed while this fill
+    // looks are not left waiting for the output's next request.
+    if (sound_only_) kick_wanted_.store(true, std::memory_order_release);
     fill_epoch_.fetch_add(1);
     const StreamList* list = list_.load();
     const std::size_t channels = static_cast<std::size_t>(format_.channels);
     std::size_t left = frames;
-    bool handover_near = false;
     const std::size_t count = list ? list->streams.size() : 0;
+    // Sound the output still holds runs straight on into what comes next.
+    const bool sounding = was_sounding_ || held > 0;
     for (std::size_t i = 0; i < count && left > 0; ++i) {
         Stream* stream = list->streams[i].get();
         if (stream->Gone()) continue;
-        const bool follows_on = was_sounding_ || left < frames;
+        const bool follows_on = sounding || left < frames;
         if (!follows_on && !Begun(*stream)) break;
         const bool complete = stream->complete.load(std::memory_order_acquire);
         const std::size_t taken = stream->ring.Pop(out, left);
@@ -312,8 +337,6 @@ void SharedOutput::Fill(float* out, std::size_t frames) {
             stream->consumed.fetch_add(taken, std::memory_order_release);
             out += taken * channels;
             left -= taken;
-            handover_near = handover_near || (complete && !stream->handed_over.load(std::memory_order_relaxed) &&
-                                              stream->ring.Available() <= handover_frames_);
         }
         if (!complete) break;  // the decoder is behind: what is left of the buffer stays silent
         if (stream->ring.Available() > 0) break;
@@ -321,10 +344,35 @@ void SharedOutput::Fill(float* out, std::size_t frames) {
     }
     std::memset(out, 0, left * channels * sizeof(float));
     was_sounding_ = left == 0;
+    if (sound_only_) {
+        unheard_.store(held + (frames - left), std::memory_order_release);
+        if (left == 0) kick_wanted_.store(false, std::memory_order_release);
+    }
     const bool refill = list && NeedsRefill(*list);
+    if (list) NudgeIfHandoverNear(*list);
     fill_epoch_.fetch_add(1);
     fill_epoch_.notify_all();
-    if (handover_near || refill) Nudge();
+    if (refill) Nudge();
+    return frames - left;
+}
+
+// Output thread: wakes the decoder of a complete stream not yet handed over
+// once what is still to be heard of it, in its ring and held by the output,
+// is within the handover. Only the stream sounding now counts, or one taken
+// whole whose end the output still holds: one queued behind the stream
+// sounding has the rest of that one to be heard first.
+void SharedOutput::NudgeIfHandoverNear(const StreamList& list) {
+    const std::size_t unheard = unheard_.load(std::memory_order_relaxed);
+    for (const auto& stream : list.streams) {
+        if (stream->cut.load(std::memory_order_acquire)) continue;
+        const bool drained = stream->drained.load(std::memory_order_acquire);
+        if (stream->complete.load(std::memory_order_acquire) && !stream->handed_over.load(std::memory_order_relaxed) &&
+            stream->ring.Available() + unheard <= handover_frames_) {
+            Nudge();
+            return;
+        }
+        if (!drained) return;
+    }
 }
 
 // Output thread, first fill after the output opened. The output opens for

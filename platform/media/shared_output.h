@@ -47,6 +47,14 @@ struct OutputSettings {
     // over (its notice posted): the time the next file has to be queued, and
     // about how early the notice comes before the file's end is heard.
     int handover_buffers = 1;
+    // The same for an output that plays only sound and holds it until it is
+    // heard: how much of the stream is still to be heard, what the output
+    // holds included, when its play is handed over. The output asks for
+    // frames about every 23 ms, so the notice comes between this and 23 ms
+    // less before the end is heard; the window follows it by a few
+    // milliseconds, and the next file's first frames must reach the output
+    // before what it holds runs out.
+    int heard_handover_ms = 70;
 };
 
 class SharedOutput;
@@ -91,11 +99,17 @@ public:
     // A decoder has handed its play over: the keeper, which sleeps while a
     // play is still to be handed over, looks again.
     void HandedOver();
-    // A decoder has put frames into its stream.
+    // A decoder has put frames into its stream: an output that plays only
+    // sound and came short at its last fill is kicked to fill again.
     void Supplied();
+    // Frames still to be heard of what the output was last given, beyond the
+    // streams' rings; 0 for an output that plays every fill as it comes.
+    std::size_t unheard_frames() const { return unheard_.load(std::memory_order_acquire); }
     // How much a stream that starts from silence has queued before it starts.
     std::size_t prime_frames() const { return prime_frames_.load(std::memory_order_relaxed); }
-    // Takes a stream off the output; when this returns, none of its frames is handed on.
+    // Takes a stream off the output; when this returns, none of its frames is
+    // handed on, and what the output held of it (and of anything before it)
+    // is dropped.
     void Cut(Stream& stream);
     // A stream still on the output that has not been handed over.
     bool HasUnfinishedStream();
@@ -127,7 +141,8 @@ private:
         std::vector<std::shared_ptr<Stream>> streams;
     };
 
-    void Fill(float* out, std::size_t frames) override;
+    std::size_t Fill(float* out, std::size_t frames, std::size_t held) override;
+    void NudgeIfHandoverNear(const StreamList& list);
     std::size_t Ready() const override;
     Status OpenLocked(FrameFormat file_format);
     void CloseLocked();
@@ -147,6 +162,12 @@ private:
     bool open_ = false;
     // Output thread: the next fill is the first since the output opened.
     bool first_fill_ = false;
+    // The output plays only sound; set with the format, before any fill.
+    bool sound_only_ = false;
+    // Output thread: what the output held after the last fill, unheard.
+    std::atomic<std::size_t> unheard_{0};
+    // The last fill of an output that plays only sound came short.
+    std::atomic<bool> kick_wanted_{false};
     FrameFormat format_;
     std::size_t lead_frames_ = 0;  // these set with the format, before any fill
     std::size_t refill_frames_ = 0;

@@ -98,7 +98,11 @@ class PulledOutput {
 public:
     // sink_channels: the sink's own layout as the output reports it; 0 for a
     // sink that does not say, where the output takes the first file's.
-    explicit PulledOutput(int sink_channels = 0, std::size_t buffer_frames = 1024);
+    // holds_frames: 0 for an output that plays every buffer whole, silence
+    // and all, as SDL's device does; otherwise one that plays only sound and
+    // holds up to this many frames before they are heard, as a sound
+    // server's stream does.
+    explicit PulledOutput(int sink_channels = 0, std::size_t buffer_frames = 1024, std::size_t holds_frames = 0);
     ~PulledOutput();
     PulledOutput(const PulledOutput&) = delete;
     PulledOutput& operator=(const PulledOutput&) = delete;
@@ -123,11 +127,21 @@ public:
     // The latest open's format, and every sample pulled since.
     OutputFormat format() const;
     std::vector<float> samples() const;
+    // For an output that holds: frames heard since the open, frames held
+    // unheard now, and how often what it held was dropped.
+    std::size_t heard() const;
+    std::size_t held() const;
+    int flushes() const;
 
 private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// How much of a stream is still to be heard, the output's hold included,
+// when its play is handed over (its notice posted), for an output that
+// holds; while the output is open.
+std::size_t HeardHandoverFrames();
 
 // The shared output's format while it is open; zeros while it is closed.
 OutputFormat CurrentOutputFormat();

@@ -49,13 +49,14 @@ struct PulledOutput::State {
     media::CaptureOutput* capture = nullptr;  // owned by the shared output
 };
 
-PulledOutput::PulledOutput(int sink_channels, std::size_t buffer_frames) : state_(std::make_unique<State>()) {
-    auto capture = std::make_unique<media::CaptureOutput>(sink_channels, buffer_frames);
+PulledOutput::PulledOutput(int sink_channels, std::size_t buffer_frames, std::size_t holds_frames)
+    : state_(std::make_unique<State>()) {
+    auto capture = std::make_unique<media::CaptureOutput>(sink_channels, buffer_frames, holds_frames);
     state_->capture = capture.get();
     System().output().Replace(std::move(capture));
 }
 
-PulledOutput::~PulledOutput() { System().output().Replace(media::MakeSdlOutput()); }
+PulledOutput::~PulledOutput() { System().output().Replace(media::MakeSystemOutput()); }
 
 bool PulledOutput::PullUntil(const std::function<bool()>& done, int timeout_ms) {
     media::SharedOutput& output = System().output();
@@ -87,6 +88,14 @@ int PulledOutput::opens() const { return state_->capture->opens(); }
 OutputFormat PulledOutput::format() const { return Of(state_->capture->format()); }
 
 std::vector<float> PulledOutput::samples() const { return state_->capture->samples(); }
+
+std::size_t PulledOutput::heard() const { return state_->capture->heard(); }
+
+std::size_t PulledOutput::held() const { return state_->capture->held(); }
+
+int PulledOutput::flushes() const { return state_->capture->flushes(); }
+
+std::size_t HeardHandoverFrames() { return System().output().handover_frames(); }
 
 int OpenDeviceCount() { return System().DeviceCount(); }
 

@@ -1,0 +1,352 @@
+// The program's sound output where a PulseAudio-protocol server answers: one
+// playback stream, fed from libpulse's own thread. The only file of the
+// layer that speaks to libpulse.
+//
+// The server holds about 200 ms of the stream, so that the program's
+// threads can be kept from the processor that long on a busy machine
+// before anything is heard missing. Only sound is written: the server
+// starts the stream once it holds one request's worth (or at once, for a
+// short end), plays it to its last frame and then waits, so that sound
+// written after that starts at once and sound written before it joins on
+// with no gap. A stop drops what the server holds.
+#include "platform/media/output.h"
+
+#include "platform/media/channel_layout.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace media {
+
+namespace {
+
+// How much the server holds ahead of what is heard. The longest stall of
+// the output's thread measured with twice as many spinning processes as
+// cores was about 90 ms (SDL's callbacks came 54-91 ms apart); this rides
+// out twice that.
+constexpr int held_ms = 200;
+
+// Frames per request, about 20 ms at any rate, as SDL's buffer: how often
+// the server asks for more.
+std::size_t RequestFrames(int rate) {
+    std::size_t frames = 256;
+    while (frames < 8192 && frames * 50 < static_cast<std::size_t>(rate)) frames *= 2;
+    return frames;
+}
+
+pa_channel_position_t PositionOf(Speaker speaker, int index) {
+    switch (speaker) {
+        case Speaker::Mono: return PA_CHANNEL_POSITION_MONO;
+        case Speaker::FrontLeft: return PA_CHANNEL_POSITION_FRONT_LEFT;
+        case Speaker::FrontRight: return PA_CHANNEL_POSITION_FRONT_RIGHT;
+        case Speaker::FrontCentre: return PA_CHANNEL_POSITION_FRONT_CENTER;
+        case Speaker::LowFrequency: return PA_CHANNEL_POSITION_LFE;
+        case Speaker::BackLeft: return PA_CHANNEL_POSITION_REAR_LEFT;
+        case Speaker::BackRight: return PA_CHANNEL_POSITION_REAR_RIGHT;
+        case Speaker::BackCentre: return PA_CHANNEL_POSITION_REAR_CENTER;
+        case Speaker::FrontLeftOfCentre: return PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER;
+        case Speaker::FrontRightOfCentre: return PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER;
+        case Speaker::SideLeft: return PA_CHANNEL_POSITION_SIDE_LEFT;
+        case Speaker::SideRight: return PA_CHANNEL_POSITION_SIDE_RIGHT;
+        default: return static_cast<pa_channel_position_t>(PA_CHANNEL_POSITION_AUX0 + index);
+    }
+}
+
+// The output's channels in the order channel_layout.h gives for their count.
+pa_channel_map MapOf(int channels) {
+    pa_channel_map map{};
+    map.channels = static_cast<std::uint8_t>(channels);
+    const Layout layout = OutputLayout(channels);
+    for (int i = 0; i < channels; ++i) map.map[i] = PositionOf(layout[static_cast<std::size_t>(i)], i);
+    return map;
+}
+
+// What a desktop's volume mixer shows for the program and its stream.
+void NameInto(pa_proplist* properties) {
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Morvane");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "morvane");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
+}
+
+class PulseOutput final : public Output {
+public:
+    ~PulseOutput() override { Close(); }
+
+    Result<OpenedOutput> Open(FrameFormat wanted, OutputSource& source) override {
+        Close();
+        if (!Connect()) {
+            Close();
+            return Error{ErrorKind::NoOutput};
+        }
+        pa_threaded_mainloop_lock(loop_);
+        const int sink_channels = SinkChannels();
+        FrameFormat format{std::min<int>(wanted.rate, PA_RATE_MAX),
+                           std::clamp(sink_channels > 0 ? sink_channels : wanted.channels, 1, 8)};
+        const bool connected = ConnectStream(format);
+        if (connected) {
+            source_ = &source;
+            frame_bytes_ = static_cast<std::size_t>(format.channels) * sizeof(float);
+            rate_ = format.rate;
+            drain_.assign(request_frames_ * static_cast<std::size_t>(format.channels), 0.0f);
+        }
+        pa_threaded_mainloop_unlock(loop_);
+        if (!connected) {
+            Close();
+            return Error{ErrorKind::NoOutput};
+        }
+        return OpenedOutput{format, request_frames_, true};
+    }
+
+    void Start() override {
+        pa_threaded_mainloop_lock(loop_);
+        started_ = true;
+        Write();
+        pa_threaded_mainloop_unlock(loop_);
+    }
+
+    void Kick() override {
+        pa_threaded_mainloop_lock(loop_);
+        Write();
+        pa_threaded_mainloop_unlock(loop_);
+    }
+
+    void Flush() override {
+        pa_threaded_mainloop_lock(loop_);
+        pad_frames_ = 0;
+        if (stream_ && !lost_.load(std::memory_order_relaxed)) {
+            if (pa_operation* flushed = pa_stream_flush(stream_, nullptr, nullptr)) pa_operation_unref(flushed);
+        }
+        pa_threaded_mainloop_unlock(loop_);
+    }
+
+    bool Lost() override { return lost_.load(std::memory_order_acquire); }
+
+    void Close() override {
+        if (!loop_) return;
+        pa_threaded_mainloop_lock(loop_);
+        started_ = false;
+        pad_frames_ = 0;
+        if (drain_timer_) {
+            pa_threaded_mainloop_get_api(loop_)->time_free(drain_timer_);
+            drain_timer_ = nullptr;
+        }
+        if (stream_) {
+            pa_stream_set_state_callback(stream_, nullptr, nullptr);
+            pa_stream_set_write_callback(stream_, nullptr, nullptr);
+            pa_stream_disconnect(stream_);
+            pa_stream_unref(stream_);
+            stream_ = nullptr;
+        }
+        if (context_) {
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+            context_ = nullptr;
+        }
+        pa_threaded_mainloop_unlock(loop_);
+        pa_threaded_mainloop_stop(loop_);
+        pa_threaded_mainloop_free(loop_);
+        loop_ = nullptr;
+        source_ = nullptr;
+        lost_.store(false, std::memory_order_relaxed);
+    }
+
+private:
+    // Connects to the server, if one answers; libpulse's thread runs from here on.
+    bool Connect() {
+        loop_ = pa_threaded_mainloop_new();
+        if (!loop_) return false;
+        pa_proplist* properties = pa_proplist_new();
+        NameInto(properties);
+        context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Morvane", properties);
+        pa_proplist_free(properties);
+        if (!context_) return false;
+        pa_context_set_state_callback(context_, &PulseOutput::ContextState, this);
+        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
+        pa_threaded_mainloop_lock(loop_);
+        if (pa_threaded_mainloop_start(loop_) < 0) {
+            pa_threaded_mainloop_unlock(loop_);
+            return false;
+        }
+        pa_context_state_t state;
+        while ((state = pa_context_get_state(context_)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state)) {
+            pa_threaded_mainloop_wait(loop_);
+        }
+        pa_threaded_mainloop_unlock(loop_);
+        return state == PA_CONTEXT_READY;
+    }
+
+    // Under the loop's lock: the default sink's channel count; 0 if it does not say.
+    int SinkChannels() {
+        struct Query {
+            pa_threaded_mainloop* loop;
+            int channels = 0;
+        } query{loop_};
+        pa_operation* asked = pa_context_get_sink_info_by_name(
+            context_, "@DEFAULT_SINK@",
+            [](pa_context*, const pa_sink_info* info, int eol, void* data) {
+                auto* q = static_cast<Query*>(data);
+                if (eol == 0 && info) q->channels = info->channel_map.channels;
+                if (eol != 0) pa_threaded_mainloop_signal(q->loop, 0);
+            },
+            &query);
+        if (!asked) return 0;
+        while (pa_operation_get_state(asked) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop_);
+        pa_operation_unref(asked);
+        return query.channels;
+    }
+
+    // Under the loop's lock.
+    bool ConnectStream(FrameFormat format) {
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(format.rate),
+                                  static_cast<std::uint8_t>(format.channels)};
+        const pa_channel_map map = MapOf(format.channels);
+        if (!pa_sample_spec_valid(&spec) || !pa_channel_map_valid(&map)) return false;
+        pa_proplist* properties = pa_proplist_new();
+        NameInto(properties);
+        pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, "Morvane");
+        stream_ = pa_stream_new_with_proplist(context_, "Morvane", &spec, &map, properties);
+        pa_proplist_free(properties);
+        if (!stream_) return false;
+        pa_stream_set_state_callback(stream_, &PulseOutput::StreamState, this);
+        pa_stream_set_write_callback(stream_, &PulseOutput::Writable, this);
+        const std::uint32_t frame_bytes = static_cast<std::uint32_t>(pa_frame_size(&spec));
+        const std::uint32_t request = static_cast<std::uint32_t>(RequestFrames(format.rate)) * frame_bytes;
+        pa_buffer_attr attr{};
+        attr.maxlength = static_cast<std::uint32_t>(-1);
+        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(held_ms * PA_USEC_PER_MSEC, &spec));
+        attr.prebuf = request;
+        attr.minreq = request;
+        attr.fragsize = static_cast<std::uint32_t>(-1);
+        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING |
+                                                          PA_STREAM_NOT_MONOTONIC);
+        if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) return false;
+        pa_stream_state_t state;
+        while ((state = pa_stream_get_state(stream_)) != PA_STREAM_READY && PA_STREAM_IS_GOOD(state)) {
+            pa_threaded_mainloop_wait(loop_);
+        }
+        if (state != PA_STREAM_READY) return false;
+        const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_);
+        request_frames_ = (granted && granted->minreq > 0 ? granted->minreq : request) / frame_bytes;
+        return true;
+    }
+
+    // Under the loop's lock, on libpulse's thread or a kicking one: hands the
+    // server as much sound as the source has and the server has room for.
+    //
+    // Sound that ends short of what was asked for is followed by one
+    // request of silence: PipeWire's server plays nothing of a stream that
+    // holds less than its period, so without it the last few milliseconds
+    // of a queue would stay unheard. The next sound is written over that
+    // silence, as far as it has not been played, so that it joins on with
+    // no gap.
+    void Write() {
+        if (!started_ || !stream_ || lost_.load(std::memory_order_relaxed)) return;
+        for (;;) {
+            std::size_t bytes = pa_stream_writable_size(stream_);
+            if (bytes == static_cast<std::size_t>(-1) || bytes < frame_bytes_) return;
+            void* data = nullptr;
+            if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data || bytes < frame_bytes_) return;
+            const std::size_t frames = bytes / frame_bytes_;
+            const std::size_t unplayed = Unplayed();
+            const std::size_t sound =
+                source_->Fill(static_cast<float*>(data), frames, unplayed > pad_frames_ ? unplayed - pad_frames_ : 0);
+            if (sound == 0) {
+                pa_stream_cancel_write(stream_);
+                return;
+            }
+            const std::int64_t back = static_cast<std::int64_t>(std::min(pad_frames_, unplayed) * frame_bytes_);
+            // The fill left the rest of the buffer silent.
+            pad_frames_ = sound < frames ? std::min(request_frames_, frames - sound) : 0;
+            pa_stream_write(stream_, data, (sound + pad_frames_) * frame_bytes_, nullptr, -back, PA_SEEK_RELATIVE);
+            if (sound < frames) {
+                // What is short of the start threshold is an end: it plays now.
+                if (pa_operation* started = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(started);
+                return;
+            }
+        }
+    }
+
+    // Frames written that the server has not played yet, by its timing.
+    std::size_t Unplayed() const {
+        pa_usec_t latency = 0;
+        int negative = 0;
+        if (pa_stream_get_latency(stream_, &latency, &negative) != 0 || negative) return 0;
+        return static_cast<std::size_t>(latency * static_cast<pa_usec_t>(rate_) / PA_USEC_PER_SEC);
+    }
+
+    // On libpulse's thread, the output gone: what would be played is taken
+    // at the pace it would have been heard, as a device that is still open
+    // takes it, so that every play still comes to its end.
+    void Drain() {
+        if (started_ && source_) source_->Fill(drain_.data(), request_frames_, 0);
+    }
+
+    void Gone() {
+        if (lost_.exchange(true, std::memory_order_acq_rel)) return;
+        pa_threaded_mainloop_signal(loop_, 0);
+        if (source_) ArmDrain();
+    }
+
+    void ArmDrain() {
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+        timeval when{};
+        pa_gettimeofday(&when);
+        pa_timeval_add(&when, static_cast<pa_usec_t>(request_frames_) * PA_USEC_PER_SEC / static_cast<pa_usec_t>(rate_));
+        if (drain_timer_) {
+            api->time_restart(drain_timer_, &when);
+        } else {
+            drain_timer_ = api->time_new(api, &when, &PulseOutput::DrainTick, this);
+        }
+    }
+
+    static void DrainTick(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+        auto* output = static_cast<PulseOutput*>(self);
+        output->Drain();
+        output->ArmDrain();
+    }
+
+    static void ContextState(pa_context* context, void* self) {
+        auto* output = static_cast<PulseOutput*>(self);
+        const pa_context_state_t state = pa_context_get_state(context);
+        if (!PA_CONTEXT_IS_GOOD(state) && output->source_) {
+            output->Gone();
+            return;
+        }
+        pa_threaded_mainloop_signal(output->loop_, 0);
+    }
+
+    static void StreamState(pa_stream* stream, void* self) {
+        auto* output = static_cast<PulseOutput*>(self);
+        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)) && output->source_) {
+            output->Gone();
+            return;
+        }
+        pa_threaded_mainloop_signal(output->loop_, 0);
+    }
+
+    static void Writable(pa_stream*, std::size_t, void* self) { static_cast<PulseOutput*>(self)->Write(); }
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    pa_time_event* drain_timer_ = nullptr;
+    OutputSource* source_ = nullptr;
+    std::vector<float> drain_;  // what a lost output's fills go into
+    std::size_t frame_bytes_ = 0;
+    std::size_t request_frames_ = 0;
+    // The loop's lock: silence written after the last sound, to be written over.
+    std::size_t pad_frames_ = 0;
+    int rate_ = 0;
+    bool started_ = false;  // the loop's lock
+    std::atomic<bool> lost_{false};
+};
+
+}  // namespace
+
+std::unique_ptr<Output> MakePulseOutput() { return std::make_unique<PulseOutput>(); }
+
+}  // namespace media

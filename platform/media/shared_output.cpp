@@ -175,12 +175,14 @@ void SharedOutput::Append(std::shared_ptr<Stream> stream) {
 }
 
 void SharedOutput::Supplied() {
-    Changed();
     // Only while the output waits for frames: at most once per decoder block
-    // then, never while the rings are full.
-    if (!kick_wanted_.exchange(false, std::memory_order_acq_rel)) return;
-    std::lock_guard lock(mutex_);
-    if (open_) output_->Kick();
+    // then, never while the rings are full. Before the change is told, so
+    // that whoever waits for it finds the output filled.
+    if (kick_wanted_.exchange(false, std::memory_order_acq_rel)) {
+        std::lock_guard lock(mutex_);
+        if (open_) output_->Kick();
+    }
+    Changed();
 }
 
 void SharedOutput::HandedOver() {

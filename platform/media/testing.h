@@ -61,6 +61,8 @@ struct Notice {
     HWND window;
     WPARAM code;
     LPARAM device;
+    // The frames a PulledOutput had played when the notice was posted; 0 without one.
+    std::size_t heard = 0;
 };
 
 // While one lives, notices are recorded here instead of being posted to
@@ -117,6 +119,10 @@ public:
     std::size_t PullReady(std::size_t max_frames);
     // Pulls frames as a device that keeps its own time would: silence for whatever is not ready.
     void Pull(std::size_t frames);
+    // For an output that holds: waits, playing nothing, until it holds at
+    // least frames (the decoders fill it as they supply); false if it does
+    // not within timeout_ms.
+    bool AwaitHeld(std::size_t frames, int timeout_ms = 10000);
 
     // Opens fail while refused, as on a machine without sound output.
     void Refuse(bool refuse);

@@ -86,6 +86,8 @@ std::size_t CaptureOutput::HearLocked(std::size_t frames) {
     return heard;
 }
 
+void CaptureOutput::Start() { Kick(); }
+
 void CaptureOutput::Kick() {
     std::lock_guard lock(mutex_);
     if (source_ && holds_frames_ > 0) TopUpLocked();

@@ -22,7 +22,9 @@ public:
         : sink_channels_(sink_channels), buffer_frames_(buffer_frames), holds_frames_(holds_frames) {}
 
     Result<OpenedOutput> Open(FrameFormat wanted, OutputSource& source) override;
-    void Start() override {}
+    // An output that holds fills what it has room for at once, as a sound
+    // server's stream asks for it when it starts.
+    void Start() override;
     // On the kicking thread, for an output that holds: fills what it has room for.
     void Kick() override;
     void Flush() override;

@@ -3,6 +3,7 @@
 #include "platform/media/media_system.h"
 #include "platform/media/testing/capture_output.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -12,6 +13,9 @@ namespace {
 
 media::MediaSystem& System() { return media::MediaSystem::Instance(); }
 
+// The PulledOutput's capture while one lives.
+std::atomic<media::CaptureOutput*> pulled_capture{nullptr};
+
 OutputFormat Of(media::FrameFormat format) { return OutputFormat{format.rate, format.channels}; }
 
 }  // namespace
@@ -20,7 +24,8 @@ struct NoticeRecorder::State final : media::NoticeSink {
     void Post(HWND window, WPARAM code, LPARAM device) override {
         {
             std::lock_guard lock(mutex);
-            notices.push_back(Notice{window, code, device});
+            media::CaptureOutput* capture = pulled_capture.load();
+            notices.push_back(Notice{window, code, device, capture ? capture->heard() : 0});
         }
         arrived.notify_all();
     }
@@ -53,10 +58,14 @@ PulledOutput::PulledOutput(int sink_channels, std::size_t buffer_frames, std::si
     : state_(std::make_unique<State>()) {
     auto capture = std::make_unique<media::CaptureOutput>(sink_channels, buffer_frames, holds_frames);
     state_->capture = capture.get();
+    pulled_capture.store(capture.get());
     System().output().Replace(std::move(capture));
 }
 
-PulledOutput::~PulledOutput() { System().output().Replace(media::MakeSystemOutput()); }
+PulledOutput::~PulledOutput() {
+    pulled_capture.store(nullptr);
+    System().output().Replace(media::MakeSystemOutput());
+}
 
 bool PulledOutput::PullUntil(const std::function<bool()>& done, int timeout_ms) {
     media::SharedOutput& output = System().output();
@@ -66,6 +75,15 @@ bool PulledOutput::PullUntil(const std::function<bool()>& done, int timeout_ms) 
         if (done()) return true;
         if (PullReady(state_->capture->buffer_frames()) > 0) continue;
         if (!output.AwaitChange(seen, timeout_ms)) return done();
+    }
+}
+
+bool PulledOutput::AwaitHeld(std::size_t frames, int timeout_ms) {
+    media::SharedOutput& output = System().output();
+    for (;;) {
+        const std::uint64_t seen = output.changes();
+        if (state_->capture->held() >= frames) return true;
+        if (!output.AwaitChange(seen, timeout_ms)) return state_->capture->held() >= frames;
     }
 }
 

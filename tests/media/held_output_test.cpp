@@ -1,0 +1,108 @@
+// An output that plays only sound and holds what it has been given until it
+// is heard, as a sound server's stream does: what it is given has no
+// silence in it, the notice goes by what has been heard rather than by what
+// has been handed over, and a stop drops what it holds. The output is pulled
+// by the test, which also says how much of what it holds has been heard.
+#include "tests/media/mci_calls.h"
+#include "tests/media/wave_fixtures.h"
+
+#include <sndfile.h>
+
+#include <gtest/gtest.h>
+
+namespace media_test {
+namespace {
+
+using media_testing::NoticeRecorder;
+using media_testing::PulledOutput;
+
+constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+constexpr std::size_t kBuffer = 1024;
+// 200 ms at 44.1 kHz, as the program's server stream holds.
+constexpr std::size_t kHolds = 8820;
+
+TEST(HeldOutput, AQueueReachesItWholeWithNoSilenceBeforeBetweenOrAfter) {
+    Scratch scratch;
+    PulledOutput output(0, kBuffer, kHolds);
+    NoticeRecorder notices;
+    std::vector<float> expected;
+    std::vector<std::filesystem::path> files;
+    // One shorter than the output holds, one shorter than a buffer.
+    const std::size_t lengths[] = {13230, 4410, 700, 8820};
+    for (std::uint32_t i = 0; i < std::size(lengths); ++i) {
+        Sound sound = Noise16(44100, 2, lengths[i], i + 1);
+        files.push_back(scratch.Path("part" + std::to_string(i) + ".wav"));
+        WriteWave(files.back(), kWav16, sound);
+        expected.insert(expected.end(), sound.samples.begin(), sound.samples.end());
+    }
+    ASSERT_TRUE(PlayQueue(files, notices, output));
+    ASSERT_TRUE(output.PullUntilIdle());
+    output.Pull(kHolds);
+    EXPECT_EQ(output.held(), 0u);
+    // Exactly the files' frames, one after another: the first fill put no
+    // silence ahead of the first file, and the output was given none between
+    // or after them.
+    EXPECT_EQ(output.samples(), expected);
+    EXPECT_EQ(output.heard(), expected.size() / 2);
+}
+
+TEST(HeldOutput, TheNoticeComesWhenTheEndIsAboutToBeHeardNotWhenItIsHandedOver) {
+    Scratch scratch;
+    PulledOutput output(0, kBuffer, kHolds);
+    NoticeRecorder notices;
+    // Less than the output holds: it has all of the file before any is heard.
+    constexpr std::size_t kFrames = 6000;
+    WriteWave(scratch.Path("a.wav"), kWav16, Noise16(44100, 2, kFrames, 3));
+    MCIDEVICEID device = Open(scratch.Path("a.wav"));
+    ASSERT_NE(device, 0u);
+    ASSERT_EQ(SetSamples(device), 0u);
+    ASSERT_EQ(PlayNotify(device), 0u);
+    const std::size_t handover = media_testing::HeardHandoverFrames();
+    EXPECT_GT(handover, kBuffer);
+    EXPECT_LT(handover, kFrames);
+    EXPECT_TRUE(output.AwaitHeld(kFrames));
+    constexpr std::size_t kStep = 256;
+    while (notices.notices().empty() && output.heard() < kFrames) {
+        output.Pull(kStep);
+        // Once the end is within the handover (less the step the last fill
+        // looked ahead of), the notice is due: wait for the decoder to post it.
+        if (kFrames - output.heard() + kStep <= handover) {
+            EXPECT_TRUE(notices.WaitFor(1, 10000));
+            break;
+        }
+    }
+    EXPECT_TRUE(output.PullUntilIdle());
+    EXPECT_EQ(Close(device), 0u);
+    ASSERT_EQ(notices.notices().size(), 1u);
+    const media_testing::Notice notice = notices.notices()[0];
+    EXPECT_EQ(notice.code, static_cast<WPARAM>(MCI_NOTIFY_SUCCESSFUL));
+    // Only once the end was within the handover of being heard, and before it had been.
+    EXPECT_LE(kFrames - notice.heard, handover);
+    EXPECT_GT(kFrames - notice.heard, 0u);
+}
+
+TEST(HeldOutput, AStopDropsWhatTheOutputHoldsSoNothingMoreIsHeard) {
+    Scratch scratch;
+    PulledOutput output(0, kBuffer, kHolds);
+    Sound sound = Noise16(44100, 2, 44100, 5);
+    WriteWave(scratch.Path("long.wav"), kWav16, sound);
+    MCIDEVICEID device = Open(scratch.Path("long.wav"));
+    ASSERT_NE(device, 0u);
+    ASSERT_EQ(SetSamples(device), 0u);
+    ASSERT_EQ(PlayNotify(device), 0u);
+    EXPECT_TRUE(output.PullUntil([&] { return output.heard() >= 4410; }));
+    EXPECT_TRUE(output.AwaitHeld(kHolds - kBuffer));
+    const std::size_t heard = output.heard();
+    EXPECT_EQ(Stop(device), 0u);
+    EXPECT_EQ(output.flushes(), 1);
+    EXPECT_EQ(output.held(), 0u);
+    output.Pull(kHolds);
+    EXPECT_EQ(Close(device), 0u);
+    // What was heard before the stop, and nothing after it.
+    EXPECT_EQ(output.heard(), heard);
+    const std::vector<float> samples = output.samples();
+    EXPECT_EQ(samples, std::vector<float>(sound.samples.begin(), sound.samples.begin() + static_cast<long>(heard * 2)));
+}
+
+}  // namespace
+}  // namespace media_test

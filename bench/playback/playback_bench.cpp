@@ -2,10 +2,15 @@
 // that streams the same files through one open device, each measured in a
 // child process of its own in the same run, and prints the figures:
 //
-//   bench_playback [--cpu-seconds N] [--large-mb N]
+//   bench_playback [--cpu-seconds N] [--large-mb N] [--server]
 //
 // Sound goes to SDL's disk driver: paced in real time where timing counts,
-// unpaced into /dev/null for the memory runs. Figures:
+// unpaced into /dev/null for the memory runs. With --server, CPU time and
+// wake-ups are measured again through the PulseAudio-protocol server the
+// environment names (PULSE_SERVER): the layer on the output it chooses for
+// itself there (the server's own stream), the floor on SDL's pulseaudio
+// backend (bench/e2e/bench_server_playback.py brings up such a server).
+// Figures:
 //   start latency     Play pressed to the first frame taken by the output
 //                     (median of 7 with the output closed, of 23 spread over
 //                     a callback's period with it already running);
@@ -47,14 +52,21 @@ struct ChildResult {
 
 // Runs body in a child process with the given SDL disk settings; body's
 // result comes back through a pipe, the child's costs through wait4.
-ChildResult InChild(const std::string& disk_file, const char* delay_ms, const std::function<double()>& body) {
+// sdl_driver: the SDL backend the child uses; "disk" writes to disk_file,
+// and an empty one leaves the choice to the player.
+ChildResult InChild(const std::string& disk_file, const char* delay_ms, const std::function<double()>& body,
+                    const char* sdl_driver = "disk") {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return {};
     std::fflush(stdout);
     pid_t pid = fork();
     if (pid == 0) {
         close(pipe_fds[0]);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
+        if (*sdl_driver) {
+            setenv("SDL_AUDIODRIVER", sdl_driver, 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
         setenv("SDL_DISKAUDIOFILE", disk_file.c_str(), 1);
         if (delay_ms) setenv("SDL_DISKAUDIODELAY", delay_ms, 1);
         // The disk driver announces itself at every open; the table is what counts here.
@@ -95,11 +107,14 @@ double Value(const ChildResult& r) { return r.ok ? r.value : -1; }
 struct Options {
     int cpu_seconds = 60;
     int large_mb = 1024;
+    bool server = false;
 };
 
 Options Parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--server") == 0) options.server = true;
+        if (i + 1 >= argc) break;
         if (std::strcmp(argv[i], "--cpu-seconds") == 0) options.cpu_seconds = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--large-mb") == 0) options.large_mb = std::atoi(argv[i + 1]);
     }
@@ -169,6 +184,15 @@ int main(int argc, char** argv) {
     Row(figure, layer_cpu.ok ? layer_cpu.cpu_seconds : -1, floor_cpu.ok ? floor_cpu.cpu_seconds : -1, "%.3f");
     auto per_second = [&](const ChildResult& r) { return r.ok ? static_cast<double>(r.sleeps) / options.cpu_seconds : -1; };
     Row("wake-ups while playing (per s)", per_second(layer_cpu), per_second(floor_cpu), "%.1f");
+    if (options.server) {
+        // The program's own choice of output against SDL's backend for the same server.
+        ChildResult layer_server = InChild("/dev/null", nullptr, play_file(LayerPlayQueue, timed), "");
+        ChildResult floor_server = InChild("/dev/null", nullptr, play_file(FloorPlayQueue, timed), "pulseaudio");
+        std::snprintf(figure, sizeof figure, "CPU time, playing %d s, sound server (s)", options.cpu_seconds);
+        Row(figure, layer_server.ok ? layer_server.cpu_seconds : -1, floor_server.ok ? floor_server.cpu_seconds : -1,
+            "%.3f");
+        Row("wake-ups while playing, sound server (per s)", per_second(layer_server), per_second(floor_server), "%.1f");
+    }
 
     for (const auto& [name, file] : {std::pair<std::string, std::string>{"10 MB", ten_mb},
                                      {std::to_string(options.large_mb) + " MB", large}}) {

@@ -7,8 +7,8 @@ to, beside the minimal SDL player on SDL's pulseaudio backend:
     bench_server_playback.py --bench build/bench_playback [--servers pulseaudio,pipewire]
                              [--cpu-seconds 20] [--runs 3]
 
-Each run prints the benchmark's whole table; its last two rows are the
-figures through the server."""
+Each run prints the benchmark's whole table; its last four rows are the
+figures through the server, the program's own output and then SDL's."""
 
 import argparse
 import os

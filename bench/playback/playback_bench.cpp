@@ -9,7 +9,9 @@
 // wake-ups are measured again through the PulseAudio-protocol server the
 // environment names (PULSE_SERVER): the layer on the output it chooses for
 // itself there (the server's own stream), the floor on SDL's pulseaudio
-// backend (bench/e2e/bench_server_playback.py brings up such a server).
+// backend, and the layer once more through SDL's pulseaudio backend, as it
+// played before it had an output of its own for such a server
+// (bench/e2e/bench_server_playback.py brings up such a server).
 // Figures:
 //   start latency     Play pressed to the first frame taken by the output
 //                     (median of 7 with the output closed, of 23 spread over
@@ -192,6 +194,11 @@ int main(int argc, char** argv) {
         Row(figure, layer_server.ok ? layer_server.cpu_seconds : -1, floor_server.ok ? floor_server.cpu_seconds : -1,
             "%.3f");
         Row("wake-ups while playing, sound server (per s)", per_second(layer_server), per_second(floor_server), "%.1f");
+        // The layer as it played before it had an output of its own there.
+        ChildResult layer_sdl = InChild("/dev/null", nullptr, play_file(LayerPlayQueue, timed), "pulseaudio");
+        std::snprintf(figure, sizeof figure, "CPU time, playing %d s, through SDL (s)", options.cpu_seconds);
+        Row(figure, layer_sdl.ok ? layer_sdl.cpu_seconds : -1, floor_server.ok ? floor_server.cpu_seconds : -1, "%.3f");
+        Row("wake-ups while playing, through SDL (per s)", per_second(layer_sdl), per_second(floor_server), "%.1f");
     }
 
     for (const auto& [name, file] : {std::pair<std::string, std::string>{"10 MB", ten_mb},

@@ -17,17 +17,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <vector>
 
 namespace media {
 
 namespace {
 
-// How much the server holds ahead of what is heard. The longest stall of
-// the output's thread measured with twice as many spinning processes as
-// cores was about 90 ms (SDL's callbacks came 54-91 ms apart); this rides
-// out twice that.
-constexpr int held_ms = 200;
+// How much the server holds ahead of what is heard. With twice as many
+// spinning processes as cores, SDL's callbacks came up to 91 ms apart, and
+// breaks up to 97 ms long were heard from a stream that held one 23 ms
+// buffer; a stream holding 200 ms still broke once in ten runs (23 ms).
+// A stop drops what is held and the notice goes by what has been heard, so
+// holding more costs neither; only memory at the server.
+constexpr int held_ms = 400;
 
 // Frames per request, about 20 ms at any rate, as SDL's buffer: how often
 // the server asks for more.
@@ -241,8 +244,7 @@ private:
     // request of silence: PipeWire's server plays nothing of a stream that
     // holds less than its period, so without it the last few milliseconds
     // of a queue would stay unheard. The next sound is written over that
-    // silence, as far as it has not been played, so that it joins on with
-    // no gap.
+    // silence, so that it joins on with no gap.
     void Write() {
         if (!started_ || !stream_ || lost_.load(std::memory_order_relaxed)) return;
         for (;;) {
@@ -251,14 +253,22 @@ private:
             void* data = nullptr;
             if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data || bytes < frame_bytes_) return;
             const std::size_t frames = bytes / frame_bytes_;
-            const std::size_t unplayed = Unplayed();
+            const std::optional<std::size_t> unplayed = Unplayed();
+            const std::size_t held = unplayed.value_or(0);
             const std::size_t sound =
-                source_->Fill(static_cast<float*>(data), frames, unplayed > pad_frames_ ? unplayed - pad_frames_ : 0);
+                source_->Fill(static_cast<float*>(data), frames, held > pad_frames_ ? held - pad_frames_ : 0);
             if (sound == 0) {
                 pa_stream_cancel_write(stream_);
                 return;
             }
-            const std::int64_t back = static_cast<std::int64_t>(std::min(pad_frames_, unplayed) * frame_bytes_);
+            // Over the silence only while the server is surely not yet reading
+            // it: a write behind the server's read position is lost. Written
+            // later, the silence stays, as short a gap as the sound that came
+            // too late left anyway. Without timing yet, the stream has only
+            // just started: what it was given is still ahead.
+            const std::int64_t back = !unplayed || *unplayed >= pad_frames_ + 2 * request_frames_
+                                          ? static_cast<std::int64_t>(pad_frames_ * frame_bytes_)
+                                          : 0;
             // The fill left the rest of the buffer silent.
             pad_frames_ = sound < frames ? std::min(request_frames_, frames - sound) : 0;
             pa_stream_write(stream_, data, (sound + pad_frames_) * frame_bytes_, nullptr, -back, PA_SEEK_RELATIVE);
@@ -270,11 +280,13 @@ private:
         }
     }
 
-    // Frames written that the server has not played yet, by its timing.
-    std::size_t Unplayed() const {
+    // Frames written that the server has not played yet, by its timing;
+    // none before the server has told its timing.
+    std::optional<std::size_t> Unplayed() const {
         pa_usec_t latency = 0;
         int negative = 0;
-        if (pa_stream_get_latency(stream_, &latency, &negative) != 0 || negative) return 0;
+        if (pa_stream_get_latency(stream_, &latency, &negative) != 0) return std::nullopt;
+        if (negative) return 0;
         return static_cast<std::size_t>(latency * static_cast<pa_usec_t>(rate_) / PA_USEC_PER_SEC);
     }
 

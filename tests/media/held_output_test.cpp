@@ -18,7 +18,7 @@ using media_testing::PulledOutput;
 
 constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 constexpr std::size_t kBuffer = 1024;
-// 200 ms at 44.1 kHz, as the program's server stream holds.
+// 200 ms at 44.1 kHz: a sound server's hold of a stream.
 constexpr std::size_t kHolds = 8820;
 
 TEST(HeldOutput, AQueueReachesItWholeWithNoSilenceBeforeBetweenOrAfter) {

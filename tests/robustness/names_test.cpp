@@ -64,10 +64,12 @@ const std::vector<std::string>& FileNames() {
 class Names : public WindowTest {};
 
 TEST_F(Names, EveryFileNameListsPlaysAndShowsItself) {
-    media_test::Scratch scratch;
-    media_test::DiskCapture capture(scratch);
-    // Names a search could take for patterns or paths play long enough
-    // (beyond the output's lead of 200 ms) to be seen in the label.
+    // The output plays what the test pulls, a little at a time between
+    // looks at the window, so that what is heard and what is seen do not
+    // depend on how the machine schedules the decoders.
+    media_testing::PulledOutput output;
+    // Names a search could take for patterns or paths play long enough to
+    // be seen in the label.
     const std::set<std::string> watched = {kCp932Backslash + ".wav", "back\\slash.wav", "c:colon.wav", "q*.wav", "q?.wav",
                                            "%s%n.wav"};
     std::map<std::string, std::vector<float>> sound_of;
@@ -100,7 +102,11 @@ TEST_F(Names, EveryFileNameListsPlaysAndShowsItself) {
         }
         return !dialog().m_bPlaying && Caption() == "Play(&P)";
     };
-    ASSERT_TRUE(WaitFor(label_true));
+    ASSERT_TRUE(WaitFor([&] {
+        output.PullReady(441);
+        return label_true();
+    }));
+    ASSERT_TRUE(output.PullUntilIdle());
     EXPECT_THAT(wrong_labels, IsEmpty());
     for (const std::string& name : watched) EXPECT_THAT(seen_playing, Contains(name));
     EXPECT_THAT(boxes.Seen(), IsEmpty());
@@ -109,7 +115,7 @@ TEST_F(Names, EveryFileNameListsPlaysAndShowsItself) {
 
     std::vector<float> played;
     for (const std::string& name : order) played.insert(played.end(), sound_of[name].begin(), sound_of[name].end());
-    const std::vector<float> heard = media_test::FromFirstSound(capture.Finish()).samples;
+    const std::vector<float> heard = media_test::Heard(output).samples;
     ASSERT_GE(heard.size(), played.size());
     EXPECT_TRUE(std::equal(played.begin(), played.end(), heard.begin())) << "every file whole, in list order";
 }

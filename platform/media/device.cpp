@@ -149,11 +149,15 @@ void Device::Decode(Run& run) {
         std::lock_guard lock(notice_mutex_);
         if (run.cancelled.load(std::memory_order_acquire)) return;
         failed = failed || !pushed;
-        run.stream->handed_over.store(true, std::memory_order_release);
+        // The notice goes out before the last frames are let go, so that
+        // no output, however fast it pulls, plays them out ahead of it. A
+        // stop that the notice brings waits for this lock, and so finds the
+        // play handed over and lets its end be heard.
         if (notice_pending_) {
             notice_pending_ = false;
             Post(failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL);
         }
+        run.stream->handed_over.store(true, std::memory_order_release);
     }
     output_.HandedOver();
 }

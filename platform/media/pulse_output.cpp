@@ -119,6 +119,7 @@ public:
     void Flush() override {
         pa_threaded_mainloop_lock(loop_);
         pad_frames_ = 0;
+        written_frames_ = 0;
         if (stream_ && !lost_.load(std::memory_order_relaxed)) {
             if (pa_operation* flushed = pa_stream_flush(stream_, nullptr, nullptr)) pa_operation_unref(flushed);
         }
@@ -132,6 +133,7 @@ public:
         pa_threaded_mainloop_lock(loop_);
         started_ = false;
         pad_frames_ = 0;
+        written_frames_ = 0;
         if (drain_timer_) {
             pa_threaded_mainloop_get_api(loop_)->time_free(drain_timer_);
             drain_timer_ = nullptr;
@@ -254,7 +256,10 @@ private:
             if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data || bytes < frame_bytes_) return;
             const std::size_t frames = bytes / frame_bytes_;
             const std::optional<std::size_t> unplayed = Unplayed();
-            const std::size_t held = unplayed.value_or(0);
+            // Before the server has told its timing, none of what it was
+            // given can be taken for heard: a notice waits for the timing
+            // rather than run ahead of the sound.
+            const std::size_t held = unplayed ? *unplayed : written_frames_;
             const std::size_t sound =
                 source_->Fill(static_cast<float*>(data), frames, held > pad_frames_ ? held - pad_frames_ : 0);
             if (sound == 0) {
@@ -271,6 +276,7 @@ private:
                                           : 0;
             // The fill left the rest of the buffer silent.
             pad_frames_ = sound < frames ? std::min(request_frames_, frames - sound) : 0;
+            written_frames_ = written_frames_ - static_cast<std::size_t>(back) / frame_bytes_ + sound + pad_frames_;
             pa_stream_write(stream_, data, (sound + pad_frames_) * frame_bytes_, nullptr, -back, PA_SEEK_RELATIVE);
             if (sound < frames) {
                 // What is short of the start threshold is an end: it plays now.
@@ -352,6 +358,9 @@ private:
     std::size_t request_frames_ = 0;
     // The loop's lock: silence written after the last sound, to be written over.
     std::size_t pad_frames_ = 0;
+    // The loop's lock: frames written since the stream began or was last
+    // flushed, net of silence written over.
+    std::size_t written_frames_ = 0;
     int rate_ = 0;
     bool started_ = false;  // the loop's lock
     std::atomic<bool> lost_{false};

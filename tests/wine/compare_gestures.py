@@ -9,7 +9,6 @@ they agree but for the differences named in KNOWN:
 Exit status: 0 agreed, 1 not (or a named difference is gone: then the name
 is to go too), 77 skipped (Wine or a tool is not installed)."""
 
-import argparse
 import os
 import sys
 import time
@@ -20,7 +19,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_stage  # noqa: E402
 from gesture_table import SCENARIOS  # noqa: E402
 
-SKIP = 77
 SHOWN = ("heard", "selected", "caret", "focus")
 
 # Where the two differ, by scenario and the step it affects, and why: each is
@@ -76,15 +74,9 @@ def play_both(options):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--linux", required=True)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--prefix", required=True)
-    options = parser.parse_args()
-    missing = wine_stage.missing_tools()
-    if missing:
-        print(f"skipped: not installed: {', '.join(missing)}")
-        return SKIP
+    options = wine_stage.comparison_options()
+    if options is None:
+        return wine_stage.SKIP
     if not os.path.isdir(options.prefix):
         wine_stage.make_prefix(os.path.abspath(options.prefix))
     results, times = play_both(options)

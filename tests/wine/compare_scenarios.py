@@ -8,7 +8,6 @@ checks that they agree where the program relies on them:
 
 Exit status: 0 agreed, 1 not, 77 skipped (Wine or a tool is not installed)."""
 
-import argparse
 import os
 import subprocess
 import sys
@@ -18,7 +17,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import wine_stage  # noqa: E402
 
-SKIP = 77
 # Scenarios whose answers must agree between the backends, and for the order
 # what must agree of it: the file entries first, in their order.
 SAME = ("setsel", "selitems", "long_text", "posted")
@@ -43,15 +41,9 @@ def leading_files(order):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--linux", required=True)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--prefix", required=True)
-    options = parser.parse_args()
-    missing = wine_stage.missing_tools()
-    if missing:
-        print(f"skipped: not installed: {', '.join(missing)}")
-        return SKIP
+    options = wine_stage.comparison_options()
+    if options is None:
+        return wine_stage.SKIP
     # The collation the Wine stage's users have.
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "QT_QPA_PLATFORM": "offscreen", "LANG": "C.UTF-8"}
     locales = wine_stage.locale_dir(os.path.abspath(options.prefix))

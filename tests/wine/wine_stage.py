@@ -7,6 +7,7 @@ the program's windows and types and clicks as a user does.
 Everything is started here and stopped by process id; the prefix's own
 server is ended with `wineserver -k`."""
 
+import argparse
 import json
 import os
 import queue
@@ -33,6 +34,26 @@ STEP_S = 20  # the longest any one step may take
 
 def missing_tools():
     return [tool for tool in NEEDED if shutil.which(tool) is None]
+
+
+# What a comparison exits with when Wine or a tool is not installed.
+SKIP = 77
+
+
+def comparison_options():
+    """The arguments of a script that runs one program on both window
+    systems (--linux, --build, --prefix), or None, said in one line, when a
+    tool the Wine side needs is not installed."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--linux", required=True)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--prefix", required=True)
+    options = parser.parse_args()
+    missing = missing_tools()
+    if missing:
+        print(f"skipped: not installed: {', '.join(missing)}")
+        return None
+    return options
 
 
 JAPANESE = "ja_JP.UTF-8"

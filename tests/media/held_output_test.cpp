@@ -25,17 +25,10 @@ TEST(HeldOutput, AQueueReachesItWholeWithNoSilenceBeforeBetweenOrAfter) {
     Scratch scratch;
     PulledOutput output(0, kBuffer, kHolds);
     NoticeRecorder notices;
-    std::vector<float> expected;
-    std::vector<std::filesystem::path> files;
     // One shorter than the output holds, one shorter than a buffer.
-    const std::size_t lengths[] = {13230, 4410, 700, 8820};
-    for (std::uint32_t i = 0; i < std::size(lengths); ++i) {
-        Sound sound = Noise16(44100, 2, lengths[i], i + 1);
-        files.push_back(scratch.Path("part" + std::to_string(i) + ".wav"));
-        WriteWave(files.back(), kWav16, sound);
-        expected.insert(expected.end(), sound.samples.begin(), sound.samples.end());
-    }
-    ASSERT_TRUE(PlayQueue(files, notices, output));
+    const NoiseQueue queue = WriteNoiseQueue(scratch, {13230, 4410, 700, 8820});
+    const std::vector<float>& expected = queue.samples;
+    ASSERT_TRUE(PlayQueue(queue.files, notices, output));
     ASSERT_TRUE(output.PullUntilIdle());
     output.Pull(kHolds);
     EXPECT_EQ(output.held(), 0u);

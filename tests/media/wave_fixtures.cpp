@@ -134,6 +134,17 @@ Sound DiskCapture::Finish() {
     return sound;
 }
 
+NoiseQueue WriteNoiseQueue(const Scratch& scratch, const std::vector<std::size_t>& lengths) {
+    NoiseQueue queue;
+    for (std::uint32_t i = 0; i < lengths.size(); ++i) {
+        const Sound sound = Noise16(44100, 2, lengths[i], i + 1);
+        queue.files.push_back(scratch.Path("part" + std::to_string(i) + ".wav"));
+        WriteWave(queue.files.back(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, sound);
+        queue.samples.insert(queue.samples.end(), sound.samples.begin(), sound.samples.end());
+    }
+    return queue;
+}
+
 Sound Heard(const media_testing::PulledOutput& output) {
     const media_testing::OutputFormat format = output.format();
     return Sound{format.rate, format.channels, output.samples()};

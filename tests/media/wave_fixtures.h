@@ -40,6 +40,14 @@ Sound Tone(int rate, int channels, std::size_t frames, double hertz);
 // Writes sound with libsndfile in format (SF_FORMAT_* container | encoding).
 // ADPCM files get a fact chunk holding the true frame count.
 void WriteWave(const std::filesystem::path& path, int format, const Sound& sound);
+
+// A queue of 16-bit stereo 44.1 kHz noise files of these lengths in frames,
+// part0.wav, part1.wav, … in scratch, and what they hold one after another.
+struct NoiseQueue {
+    std::vector<std::filesystem::path> files;
+    std::vector<float> samples;
+};
+NoiseQueue WriteNoiseQueue(const Scratch& scratch, const std::vector<std::size_t>& lengths);
 // What libsndfile decodes from the file, cut to frames frames: what the output must carry.
 Sound Decode(const std::filesystem::path& path, std::size_t frames);
 

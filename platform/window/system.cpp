@@ -9,6 +9,7 @@
 #include "platform/window/dialog_font.h"
 #include "platform/window/dispatcher.h"
 #include "platform/window/display_probe.h"
+#include "platform/window/font_configuration.h"
 #include "platform/window/input_filter.h"
 #include "platform/window/paint_scope.h"
 #include "platform/window/window.h"
@@ -45,6 +46,9 @@ System* Current() { return running.load(std::memory_order_acquire); }
 bool InitWindowSystem(const char* program_name) {
     using namespace window_system;
     if (Current() != nullptr) return true;
+    // Read while the display is reached and Qt starts: under X that is a
+    // few round trips to the server and the loading of Qt's X platform.
+    FontConfigurationReader font_configuration;
     if (!CanReachDisplay()) return false;
     // Lives until the process ends: windows and posted messages may be in
     // flight to the very end, and nothing needs tearing down.
@@ -60,6 +64,7 @@ bool InitWindowSystem(const char* program_name) {
     system->dispatcher = new Dispatcher;
     system->application->installEventFilter(new InputFilter);
     InstallAccessibleDialogs();
+    font_configuration.Wait();
     InstallFontSubstitutions();
     running.store(system, std::memory_order_release);
     return true;

@@ -19,30 +19,10 @@
 #include <cstring>
 #include <new>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "platform/window/font_file.h"
 
+namespace font_file {
 namespace {
-
-// Reads come from a few 4 KiB blocks of the file kept at hand: FreeType reads
-// a glyph's metrics a few bytes at a time and loads a glyph more than once,
-// and a system call for each of those cost more than the mapping did. Reads
-// of many blocks (the tables FreeType copies whole) go to the file directly.
-constexpr unsigned long kBlockBytes = 4096;
-constexpr int kBlocks = 32;
-constexpr unsigned long kNoBlock = ~0UL;
-
-struct Block {
-    unsigned long number = kNoBlock;
-    unsigned long bytes = 0;
-    unsigned char data[kBlockBytes];
-};
-
-struct FontFile {
-    int fd = -1;
-    int next_replaced = 0;
-    Block blocks[kBlocks];
-};
 
 // Bytes read at offset, fewer only at the end of the file or on an error.
 unsigned long ReadFully(int fd, unsigned long offset, unsigned char* buffer, unsigned long count) {
@@ -67,6 +47,8 @@ const Block& BlockAt(FontFile& file, unsigned long number) {
     return block;
 }
 
+}  // namespace
+
 // FreeType's read callback: count 0 asks whether offset can be sought to,
 // and answers 0 for yes; otherwise it returns the bytes copied.
 unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
@@ -88,6 +70,8 @@ unsigned long Read(FT_Stream stream, unsigned long offset, unsigned char* buffer
     return copied;
 }
 
+namespace {
+
 // Called by FreeType when the face is done with, or when opening it failed.
 void Close(FT_Stream stream) {
     auto* file = static_cast<FontFile*>(stream->descriptor.pointer);
@@ -97,6 +81,9 @@ void Close(FT_Stream stream) {
 }
 
 }  // namespace
+}  // namespace font_file
+
+using font_file::FontFile;
 
 extern "C" FT_Error FT_New_Face(FT_Library library, const char* path, FT_Long face_index, FT_Face* face) {
     if (face == nullptr) return FT_Err_Invalid_Argument;
@@ -120,8 +107,8 @@ extern "C" FT_Error FT_New_Face(FT_Library library, const char* path, FT_Long fa
     file->fd = fd;
     stream->size = static_cast<unsigned long>(status.st_size);
     stream->descriptor.pointer = file;
-    stream->read = &Read;
-    stream->close = &Close;
+    stream->read = &font_file::Read;
+    stream->close = &font_file::Close;
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
     args.stream = stream;

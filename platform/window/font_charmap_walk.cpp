@@ -112,8 +112,12 @@ CharmapRuns Build(FT_Face face, FT_CharMap charmap) {
         const std::uint32_t glyph = Big32(group + 8);
         if (start < lowest || start > end) return table;
         lowest = std::uint64_t{end} + 1;
-        // The group's codes from its first, or its second when the first is
-        // .notdef, up to the last whose glyph is one of the face's.
+        if (glyph != 0 && std::uint64_t{glyph} + (end - start) < glyphs) {  // as most are
+            *out++ = {start, end, glyph - start};
+            continue;
+        }
+        // Else the group's codes from its first, or its second when the first
+        // is .notdef, up to the last whose glyph is one of the face's.
         const std::uint32_t skip = glyph == 0 ? 1 : 0;
         if (glyph + skip >= glyphs || end - start < skip) continue;
         const std::uint64_t room = glyphs - 1 - glyph;

@@ -2,33 +2,32 @@
 
 #include <algorithm>
 
-#include "platform/files/mounts.h"
 #include "platform/files/path.h"
 
 namespace files {
 
-DriveTable::DriveTable(std::vector<Drive> drives, bool follows_mounts)
-    : drives_(std::move(drives)), follows_mounts_(follows_mounts)
+DriveTable::DriveTable(std::vector<Drive> drives, std::optional<SystemMounts> mounts)
+    : drives_(std::move(drives)), mounts_(std::move(mounts))
 {
     std::sort(drives_.begin(), drives_.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
 }
 
 DriveTable DriveTable::Fixed(std::vector<Drive> drives)
 {
-    return DriveTable(std::move(drives), false);
+    return DriveTable(std::move(drives), std::nullopt);
 }
 
 DriveTable DriveTable::System()
 {
-    DriveTable table({Drive{'c', "/", "/"}}, true);
-    table.Place(SystemDriveRoots());
+    DriveTable table({Drive{'c', "/", "/"}}, SystemMounts());
+    table.Refresh();
     return table;
 }
 
 void DriveTable::Refresh()
 {
-    if (follows_mounts_) {
-        Place(SystemDriveRoots());
+    if (mounts_) {
+        Place(mounts_->Roots());
     }
 }
 

@@ -2,10 +2,13 @@
 // services' state (file_state.h).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+
+#include "platform/files/system_mounts.h"
 
 namespace files {
 
@@ -23,7 +26,8 @@ public:
     static DriveTable System();
 
     // Reads the system's mounts again (a fixed table stays as it is) and
-    // places their drive roots (mounts.h).
+    // places their drive roots (system_mounts.h): a table the kernel has not
+    // seen change since the last reading is not read again.
     void Refresh();
     // Takes the drive roots of a reading of the mount table: drives still
     // there keep their letters and directories, drives gone leave, new ones
@@ -38,10 +42,10 @@ public:
     std::string Letters() const;
 
 private:
-    DriveTable(std::vector<Drive> drives, bool follows_mounts);
+    DriveTable(std::vector<Drive> drives, std::optional<SystemMounts> mounts);
 
-    std::vector<Drive> drives_;  // ordered by letter
-    bool follows_mounts_ = false;
+    std::vector<Drive> drives_;            // ordered by letter
+    std::optional<SystemMounts> mounts_;  // none for a fixed table
 };
 
 }  // namespace files

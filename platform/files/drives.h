@@ -5,8 +5,10 @@
 // (read from /proc/self/mountinfo; mount_rules.h gives the rules). A drive keeps
 // its letter for as long as it stays mounted; a drive that is unmounted
 // leaves the table, and new media take the lowest free letter, in the order
-// the system mounted them. The system's table is read again whenever the
-// letters are asked for and on every change of drive (current_dir.h).
+// the system mounted them. The system's table is looked at again whenever
+// the letters are asked for and on every change of drive (current_dir.h),
+// and read again when the kernel has marked it changed since the last
+// reading (mount_table.h).
 //
 // Each drive remembers its own current directory. The drive of a directory
 // is the one whose root is the longest prefix of its path by whole path

@@ -1,21 +1,23 @@
 #include "platform/files/mounts.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-
-#include <dirent.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/files/path.h"
 
 namespace files {
 namespace {
 
-std::string DecodeEscapes(const std::string& field)
+// The white space that separates the fields of a line.
+bool IsSpace(char c)
 {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string DecodeEscapes(std::string_view field)
+{
+    if (field.find('\\') == std::string_view::npos) {
+        return std::string(field);
+    }
     std::string decoded;
     decoded.reserve(field.size());
     for (std::size_t i = 0; i < field.size(); ++i) {
@@ -32,70 +34,63 @@ std::string DecodeEscapes(const std::string& field)
     return decoded;
 }
 
+// The fields of a line, one after another.
+class Fields {
+public:
+    explicit Fields(std::string_view line) : rest_(line) {}
+
+    bool Next(std::string_view& field)
+    {
+        std::size_t start = 0;
+        while (start < rest_.size() && IsSpace(rest_[start])) {
+            ++start;
+        }
+        std::size_t end = start;
+        while (end < rest_.size() && !IsSpace(rest_[end])) {
+            ++end;
+        }
+        field = rest_.substr(start, end - start);
+        rest_.remove_prefix(end);
+        return !field.empty();
+    }
+
+private:
+    std::string_view rest_;
+};
+
 // "36 35 98:0 /root /point options [optional fields...] - type source super-options"
-bool ParseLine(const std::string& line, MountEntry& entry)
+bool ParseLine(std::string_view line, MountEntry& entry)
 {
-    std::istringstream fields(line);
-    std::string id, parent, device, root, point, options, field;
-    if (!(fields >> id >> parent >> device >> root >> point >> options)) {
+    Fields fields(line);
+    std::string_view id, parent, device, root, point, options, field;
+    if (!(fields.Next(id) && fields.Next(parent) && fields.Next(device) && fields.Next(root) && fields.Next(point) &&
+          fields.Next(options))) {
         return false;
     }
-    while (fields >> field && field != "-") {
+    bool separated = false;
+    while (!separated && fields.Next(field)) {
+        separated = field == "-";
     }
-    std::string type, source;
-    if (field != "-" || !(fields >> type >> source)) {
+    std::string_view type, source;
+    if (!separated || !fields.Next(type) || !fields.Next(source)) {
         return false;
     }
     entry = MountEntry{DecodeEscapes(root), DecodeEscapes(point), DecodeEscapes(type), DecodeEscapes(source)};
     return true;
 }
 
-std::vector<std::string> FoldersIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        return names;
-    }
-    while (const dirent* found = ::readdir(dir)) {
-        const std::string name = found->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        // The type as the listing reports it spares a look at each share,
-        // which may be slow to answer.
-        struct stat info {};
-        const bool folder_found = found->d_type == DT_DIR ||
-                                  (found->d_type == DT_UNKNOWN && ::stat(Join(folder, name).c_str(), &info) == 0 &&
-                                   S_ISDIR(info.st_mode));
-        if (folder_found) {
-            names.push_back(name);
-        }
-    }
-    ::closedir(dir);
-    return names;
-}
-
-MountViewer ThisUser()
-{
-    MountViewer viewer;
-    viewer.uid = ::getuid();
-    if (const passwd* account = ::getpwuid(viewer.uid)) {
-        viewer.user = account->pw_name;
-    }
-    return viewer;
-}
-
 }  // namespace
 
-std::vector<MountEntry> ParseMountInfo(std::istream& table)
+std::vector<MountEntry> ParseMountInfo(std::string_view table)
 {
     std::vector<MountEntry> entries;
-    std::string line;
     MountEntry entry;
-    while (std::getline(table, line)) {
+    while (!table.empty()) {
+        const std::size_t end = table.find('\n');
+        const std::string_view line = table.substr(0, end);
+        table.remove_prefix(end == std::string_view::npos ? table.size() : end + 1);
         if (ParseLine(line, entry)) {
-            entries.push_back(entry);
+            entries.push_back(std::move(entry));
         }
     }
     return entries;
@@ -128,12 +123,6 @@ std::vector<std::string> DriveRoots(const std::vector<MountEntry>& mounts, const
         }
     }
     return roots;
-}
-
-std::vector<std::string> SystemDriveRoots()
-{
-    std::ifstream table("/proc/self/mountinfo");
-    return DriveRoots(ParseMountInfo(table), ThisUser(), FoldersIn);
 }
 
 }  // namespace files

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <sstream>
 #include <string>
 
 #include <gio/gunixmounts.h>
@@ -123,7 +122,7 @@ TEST(MountRulesTest, ThisMachinesMountsAsGlibSeesThem)
 
 TEST(MountInfoTest, FieldsEscapesAndOptionalFields)
 {
-    std::istringstream table(
+    const std::string table(
         "28 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
         "61 28 8:17 / /media/ann/My\\040Disk rw,nosuid master:3 propagation_from:2 - vfat /dev/sdb1 rw\n"
         "62 28 8:1 /home/ann/Back\\134slash /mnt/b rw - ext4 /dev/sda1 rw\n"

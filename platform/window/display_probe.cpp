@@ -31,7 +31,19 @@ bool CanReach(std::string_view platform) {
     return !platform.empty();  // offscreen, minimal, vnc, eglfs... need no session
 }
 
+std::string_view FirstPlatformName(std::string_view list) {
+    list = list.substr(0, list.find(';'));
+    return list.substr(0, list.find(':'));
+}
+
 }  // namespace
+
+bool ConnectsToDisplay() {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    if (chosen == nullptr || *chosen == '\0') return true;
+    const std::string_view first = FirstPlatformName(chosen);
+    return first == "xcb" || first.starts_with("wayland");
+}
 
 bool CanReachDisplay() {
     const char* chosen = std::getenv("QT_QPA_PLATFORM");

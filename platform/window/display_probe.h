@@ -9,4 +9,8 @@ namespace window_system {
 // Prints nothing.
 bool CanReachDisplay();
 
+// Whether the platform Qt tries first connects to a display server (X or
+// Wayland): QT_QPA_PLATFORM unset, or naming one of those first.
+bool ConnectsToDisplay();
+
 }  // namespace window_system

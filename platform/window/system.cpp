@@ -1,6 +1,7 @@
 #include "platform/window/system.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 #include <QApplication>
@@ -46,9 +47,13 @@ System* Current() { return running.load(std::memory_order_acquire); }
 bool InitWindowSystem(const char* program_name) {
     using namespace window_system;
     if (Current() != nullptr) return true;
-    // Read while the display is reached and Qt starts: under X that is a
-    // few round trips to the server and the loading of Qt's X platform.
-    FontConfigurationReader font_configuration;
+    // Read while the display is reached and Qt starts, where that takes
+    // long enough: under X it is round trips to the server and the loading
+    // of Qt's X platform and its libraries. Without a display (offscreen)
+    // Qt starts in a fraction of the reading, less than a thread's start
+    // costs, so the first lookup reads the configuration itself.
+    std::optional<FontConfigurationReader> font_configuration;
+    if (ConnectsToDisplay()) font_configuration.emplace();
     if (!CanReachDisplay()) return false;
     // Lives until the process ends: windows and posted messages may be in
     // flight to the very end, and nothing needs tearing down.
@@ -64,7 +69,7 @@ bool InitWindowSystem(const char* program_name) {
     system->dispatcher = new Dispatcher;
     system->application->installEventFilter(new InputFilter);
     InstallAccessibleDialogs();
-    font_configuration.Wait();
+    if (font_configuration) font_configuration->Wait();
     InstallFontSubstitutions();
     running.store(system, std::memory_order_release);
     return true;

@@ -138,6 +138,10 @@ public:
             pa_threaded_mainloop_get_api(loop_)->time_free(drain_timer_);
             drain_timer_ = nullptr;
         }
+        if (poll_timer_) {
+            pa_threaded_mainloop_get_api(loop_)->time_free(poll_timer_);
+            poll_timer_ = nullptr;
+        }
         if (stream_) {
             pa_stream_set_state_callback(stream_, nullptr, nullptr);
             pa_stream_set_write_callback(stream_, nullptr, nullptr);
@@ -281,9 +285,48 @@ private:
             if (sound < frames) {
                 // What is short of the start threshold is an end: it plays now.
                 if (pa_operation* started = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(started);
+                if (pad_frames_ > 0) ArmPoll();
                 return;
             }
         }
+    }
+
+    // While silence follows the last sound written, the source is asked
+    // again every quarter request, not only when the server asks for more.
+    // The next sound can be written over the silence only while it still
+    // has two requests of sound ahead of it (see Write), and the source
+    // hands a play over (and so has the next file queued) once what is
+    // still to be heard comes within its margin. Asked only at the server's
+    // requests, it saw that a whole request late, whenever the requests
+    // happened to fall just outside the margin: the server asks for more in
+    // step with its own cycle, so that where its requests fall against a
+    // file's end is fixed while the stream stays on one sink, and anywhere
+    // once it has moved to another. The next file then came with less than
+    // two requests of sound left, and the silence stayed between the two.
+    void ArmPoll() {
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+        timeval when{};
+        pa_gettimeofday(&when);
+        pa_timeval_add(&when, static_cast<pa_usec_t>(request_frames_) * PA_USEC_PER_SEC /
+                                  (4 * static_cast<pa_usec_t>(rate_)));
+        if (poll_timer_) {
+            api->time_restart(poll_timer_, &when);
+        } else {
+            poll_timer_ = api->time_new(api, &when, &PulseOutput::PollTick, this);
+        }
+    }
+
+    // On libpulse's thread: asks the source again while some of the sound
+    // before the silence is still to be heard.
+    static void PollTick(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+        auto* output = static_cast<PulseOutput*>(self);
+        output->Write();
+        if (output->pad_frames_ == 0 || !output->started_ || !output->stream_ ||
+            output->lost_.load(std::memory_order_relaxed)) {
+            return;
+        }
+        const std::optional<std::size_t> unplayed = output->Unplayed();
+        if (!unplayed || *unplayed > output->pad_frames_) output->ArmPoll();
     }
 
     // Frames written that the server has not played yet, by its timing;
@@ -352,6 +395,7 @@ private:
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_time_event* drain_timer_ = nullptr;
+    pa_time_event* poll_timer_ = nullptr;  // asks the source again while silence follows the sound
     OutputSource* source_ = nullptr;
     std::vector<float> drain_;  // what a lost output's fills go into
     std::size_t frame_bytes_ = 0;

@@ -2,7 +2,7 @@
 // playback stream, fed from libpulse's own thread. The only file of the
 // layer that speaks to libpulse.
 //
-// The server holds about 200 ms of the stream, so that the program's
+// The server holds about 400 ms of the stream, so that the program's
 // threads can be kept from the processor that long on a busy machine
 // before anything is heard missing. Only sound is written: the server
 // starts the stream once it holds one request's worth (or at once, for a

@@ -303,18 +303,7 @@ private:
     // file's end is fixed while the stream stays on one sink, and anywhere
     // once it has moved to another. The next file then came with less than
     // two requests of sound left, and the silence stayed between the two.
-    void ArmPoll() {
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
-        timeval when{};
-        pa_gettimeofday(&when);
-        pa_timeval_add(&when, static_cast<pa_usec_t>(request_frames_) * PA_USEC_PER_SEC /
-                                  (4 * static_cast<pa_usec_t>(rate_)));
-        if (poll_timer_) {
-            api->time_restart(poll_timer_, &when);
-        } else {
-            poll_timer_ = api->time_new(api, &when, &PulseOutput::PollTick, this);
-        }
-    }
+    void ArmPoll() { Arm(poll_timer_, FramesToUsec(request_frames_) / 4, &PulseOutput::PollTick); }
 
     // On libpulse's thread: asks the source again while some of the sound
     // before the silence is still to be heard.
@@ -352,15 +341,23 @@ private:
         if (source_) ArmDrain();
     }
 
-    void ArmDrain() {
+    void ArmDrain() { Arm(drain_timer_, FramesToUsec(request_frames_), &PulseOutput::DrainTick); }
+
+    pa_usec_t FramesToUsec(std::size_t frames) const {
+        return static_cast<pa_usec_t>(frames) * PA_USEC_PER_SEC / static_cast<pa_usec_t>(rate_);
+    }
+
+    // Sets one of libpulse's timers to go off after delay, making it on
+    // first use.
+    void Arm(pa_time_event*& timer, pa_usec_t delay, pa_time_event_cb_t tick) {
         pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
         timeval when{};
         pa_gettimeofday(&when);
-        pa_timeval_add(&when, static_cast<pa_usec_t>(request_frames_) * PA_USEC_PER_SEC / static_cast<pa_usec_t>(rate_));
-        if (drain_timer_) {
-            api->time_restart(drain_timer_, &when);
+        pa_timeval_add(&when, delay);
+        if (timer) {
+            api->time_restart(timer, &when);
         } else {
-            drain_timer_ = api->time_new(api, &when, &PulseOutput::DrainTick, this);
+            timer = api->time_new(api, &when, tick, this);
         }
     }
 

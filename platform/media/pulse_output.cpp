@@ -94,6 +94,7 @@ public:
             frame_bytes_ = static_cast<std::size_t>(format.channels) * sizeof(float);
             rate_ = format.rate;
             drain_.assign(request_frames_ * static_cast<std::size_t>(format.channels), 0.0f);
+            silence_.assign(request_frames_ * static_cast<std::size_t>(format.channels), 0.0f);
         }
         pa_threaded_mainloop_unlock(loop_);
         if (!connected) {
@@ -249,8 +250,12 @@ private:
     // Sound that ends short of what was asked for is followed by one
     // request of silence: PipeWire's server plays nothing of a stream that
     // holds less than its period, so without it the last few milliseconds
-    // of a queue would stay unheard. The next sound is written over that
-    // silence, so that it joins on with no gap.
+    // of a queue would stay unheard. The silence is always a whole
+    // request, even where the server asked for less: PipeWire's graph runs
+    // in periods up to the stream's own request, so with any less after
+    // it the end of the sound would be left in the stream unplayed (at its
+    // usual period of 1024 frames, up to 14 ms of it). The next sound is
+    // written over that silence, so that it joins on with no gap.
     void Write() {
         if (!started_ || !stream_ || lost_.load(std::memory_order_relaxed)) return;
         for (;;) {
@@ -278,10 +283,16 @@ private:
             const std::int64_t back = !unplayed || *unplayed >= pad_frames_ + 2 * request_frames_
                                           ? static_cast<std::int64_t>(pad_frames_ * frame_bytes_)
                                           : 0;
-            // The fill left the rest of the buffer silent.
-            pad_frames_ = sound < frames ? std::min(request_frames_, frames - sound) : 0;
+            pad_frames_ = sound < frames ? request_frames_ : 0;
             written_frames_ = written_frames_ - static_cast<std::size_t>(back) / frame_bytes_ + sound + pad_frames_;
-            pa_stream_write(stream_, data, (sound + pad_frames_) * frame_bytes_, nullptr, -back, PA_SEEK_RELATIVE);
+            // The fill left the rest of the buffer silent; what that falls
+            // short of the silence follows on from a buffer of its own.
+            const std::size_t silent_in_place = std::min(pad_frames_, frames - sound);
+            pa_stream_write(stream_, data, (sound + silent_in_place) * frame_bytes_, nullptr, -back, PA_SEEK_RELATIVE);
+            if (silent_in_place < pad_frames_) {
+                pa_stream_write(stream_, silence_.data(), (pad_frames_ - silent_in_place) * frame_bytes_, nullptr, 0,
+                                PA_SEEK_RELATIVE);
+            }
             if (sound < frames) {
                 // What is short of the start threshold is an end: it plays now.
                 if (pa_operation* started = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(started);
@@ -395,6 +406,7 @@ private:
     pa_time_event* poll_timer_ = nullptr;  // asks the source again while silence follows the sound
     OutputSource* source_ = nullptr;
     std::vector<float> drain_;  // what a lost output's fills go into
+    std::vector<float> silence_;  // one request of it, written after the last sound
     std::size_t frame_bytes_ = 0;
     std::size_t request_frames_ = 0;
     // The loop's lock: silence written after the last sound, to be written over.

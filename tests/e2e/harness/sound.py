@@ -15,7 +15,15 @@ follows from it):
   server, as a desktop runs them, in the stage's private runtime folder and
   on its session bus, with no hardware looked for. Its graph runs at 48 kHz
   as it does by default, so the files at 44.1 kHz are resampled by the
-  server; its null sink renders at the pace of the clock.
+  server; its null sink renders at the pace of the clock. The graph runs
+  in periods of the shortest latency any of its streams asks for (rounded
+  down to a power of two), so the recorder asks for more than the program's
+  stream does: the graph then runs at the period the program's own stream
+  sets, as on a desktop where the program plays alone (1024 frames, for a
+  request of about 23 ms). A recorder asking for 5 ms would hold the graph
+  at 256 frames: a server held off the processor for 10 ms then breaks the
+  sound of any player, and a stream whose end needs a longer period to be
+  played out would never be tried.
 
 Either way the program and the recorders reach the server through the
 PulseAudio protocol on a private socket. The recording is kept whole, with
@@ -37,6 +45,8 @@ if SERVER not in SERVERS:
     raise ValueError(f"MORVANE_E2E_SERVER={SERVER!r}: the stage knows {', '.join(SERVERS)}")
 SINK_RATE = SERVERS[SERVER]
 SINK = "stage"
+# What the recorder asks of the server, in ms (see above).
+RECORDER_LATENCY_MS = {"pulseaudio": 5, "pipewire": 40}[SERVER]
 CHANNELS = 2
 FRAME_BYTES = 4 * CHANNELS  # float32 samples
 
@@ -175,7 +185,7 @@ class Recorder:
         self.process = procs.start(
             f"parec {sink}",
             ["parec", f"--device={sink}.monitor", "--format=float32le", f"--rate={SINK_RATE}",
-             f"--channels={CHANNELS}", "--latency-msec=5", "--raw",
+             f"--channels={CHANNELS}", f"--latency-msec={RECORDER_LATENCY_MS}", "--raw",
              f"--stream-name={sink} recorder", "--client-name=stage"],
             env=client_env, log_path=os.path.join(workdir, f"parec-{sink}.log"), stdout=subprocess.PIPE)
         self.reader = threading.Thread(target=self._read, daemon=True)

@@ -252,10 +252,10 @@ private:
     // holds less than its period, so without it the last few milliseconds
     // of a queue would stay unheard. The silence is always a whole
     // request, even where the server asked for less: PipeWire's graph runs
-    // in periods up to the stream's own request, so with any less after
-    // it the end of the sound would be left in the stream unplayed (at its
-    // usual period of 1024 frames, up to 14 ms of it). The next sound is
-    // written over that silence, so that it joins on with no gap.
+    // in periods up to the stream's own request, and with any less after
+    // it up to a period's worth of the sound's end was left unplayed. The
+    // next sound is written over that silence, so that it joins on with no
+    // gap.
     void Write() {
         if (!started_ || !stream_ || lost_.load(std::memory_order_relaxed)) return;
         for (;;) {

@@ -16,14 +16,14 @@ follows from it):
   on its session bus, with no hardware looked for. Its graph runs at 48 kHz
   as it does by default, so the files at 44.1 kHz are resampled by the
   server; its null sink renders at the pace of the clock. The graph runs
-  in periods of the shortest latency any of its streams asks for (rounded
-  down to a power of two), so the recorder asks for more than the program's
-  stream does: the graph then runs at the period the program's own stream
-  sets, as on a desktop where the program plays alone (1024 frames, for a
-  request of about 23 ms). A recorder asking for 5 ms would hold the graph
-  at 256 frames: a server held off the processor for 10 ms then breaks the
+  in periods set by the shortest latency any of its streams asks for, in
+  powers of two, so the recorder asks for more than the program's stream
+  does: the graph then runs at the period the program's own stream sets,
+  as on a desktop where the program plays alone (1024 frames, for a
+  request of about 23 ms). A recorder asking for 5 ms held the graph at
+  256 frames: a server held off the processor for 10 ms then breaks the
   sound of any player, and a stream whose end needs a longer period to be
-  played out would never be tried.
+  played out was never tried.
 
 Either way the program and the recorders reach the server through the
 PulseAudio protocol on a private socket. The recording is kept whole, with

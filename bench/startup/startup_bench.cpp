@@ -7,7 +7,10 @@
 //   startup_bench [--runs N] [--platform offscreen|xvfb|both] [--dir PATH] [PROGRAM...]
 //
 // Without programs it measures the minimal Qt dialog built beside it against
-// the morvane program of the same build.
+// the morvane program of the same build, with the replica dialog between them:
+// the morvane window's controls and texts in plain Qt. Programs after the
+// replica are also given against it, which tells what the window's content
+// costs in the toolkit from what the program adds around it.
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
@@ -127,6 +130,8 @@ void RunPlatform(const char* platform, const Options& options, Measure measure) 
 
     double base_ms = 0;
     double base_mib = 0;
+    double replica_ms = 0;
+    double replica_mib = 0;
     for (size_t p = 0; p < count; ++p) {
         const std::string name = BaseName(options.programs[p]);
         if (samples[p].empty()) {
@@ -148,6 +153,11 @@ void RunPlatform(const char* platform, const Options& options, Measure measure) 
         std::printf("%-10s %-16s %8.1f %8.1f %8.1f %9.1f", platform, name.c_str(), median_ms,
                     *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), median_mib);
         if (p > 0 && base_ms > 0) std::printf("   %5.2fx %5.2fx", median_ms / base_ms, median_mib / base_mib);
+        if (replica_ms > 0) std::printf("   %5.2fx %5.2fx", median_ms / replica_ms, median_mib / replica_mib);
+        if (p > 0 && name == "replica_dialog") {
+            replica_ms = median_ms;
+            replica_mib = median_mib;
+        }
         if (failures[p] > 0) std::printf("   (failed %d of %d runs)", failures[p], options.runs);
         std::printf("\n");
     }
@@ -171,7 +181,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.programs.push_back(arg);
         }
     }
-    if (options.programs.empty()) options.programs = {MINIMAL_DIALOG_PATH, MORVANE_PATH};
+    if (options.programs.empty()) options.programs = {MINIMAL_DIALOG_PATH, REPLICA_DIALOG_PATH, MORVANE_PATH};
     return true;
 }
 
@@ -204,9 +214,10 @@ int main(int argc, char** argv) {
     std::printf("Start-up to the main window shown and painted, and peak resident memory (max RSS);\n"
                 "%d runs per program after one untimed run, in %s. The first program is the baseline.\n\n",
                 options.runs, options.directory.c_str());
-    std::printf("%-10s %-16s %8s %8s %8s %9s   %s\n", "platform", "program", "median", "min", "max", "peak",
-                "vs baseline");
-    std::printf("%-10s %-16s %8s %8s %8s %9s   %s\n", "", "", "ms", "ms", "ms", "MiB", "time  memory");
+    std::printf("%-10s %-16s %8s %8s %8s %9s   %-13s   %s\n", "platform", "program", "median", "min", "max", "peak",
+                "vs baseline", "vs replica");
+    std::printf("%-10s %-16s %8s %8s %8s %9s   %-13s   %s\n", "", "", "ms", "ms", "ms", "MiB", "time  memory",
+                "time  memory");
     if (options.offscreen) {
         RunPlatform("offscreen", options, [&](const std::string& program) { return MeasureOffscreen(options, program); });
     }

@@ -24,7 +24,7 @@ void RememberCurrentDirectory(files::FileState& state, const std::string& curren
 
 bool MoveTo(files::FileState& state, const std::string& path)
 {
-    if (::chdir(path.c_str()) != 0) {
+    if (!files::ChangeCurrentDirectory(path)) {
         return false;
     }
     state.last_reporter = nullptr;

@@ -9,4 +9,10 @@ namespace files {
 // cannot be read (ENOENT: it has been removed).
 bool ReadCurrentDirectory(std::string& path);
 
+// Makes path the current directory, however long it is: a path the system
+// will not take in one call (ENAMETOOLONG) is followed a few components at a
+// time. False with errno set, and the current directory unchanged, when it
+// cannot be entered.
+bool ChangeCurrentDirectory(const std::string& path);
+
 }  // namespace files

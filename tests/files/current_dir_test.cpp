@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -133,6 +136,39 @@ TEST_F(DrivesTest, PathLongerThanANameBuffer)
     EXPECT_EQ(_getcwd(small, sizeof small), nullptr);
     EXPECT_EQ(errno, ERANGE);
     EXPECT_EQ(Current(), tree.Path(relative));
+}
+
+// Deeper than the system takes a path in one call: the directory is made and
+// entered a level at a time, and a drive left there comes back to it, as
+// does a change of directory to its whole path.
+TEST_F(DrivesTest, DirectoryDeeperThanOnePathTakes)
+{
+    const auto here = [] {
+        char* read = _getcwd(nullptr, 0);
+        const std::string path = read == nullptr ? std::string("<unreadable>") : std::string(read);
+        std::free(read);
+        return path;
+    };
+    const std::string level(200, 'x');
+    std::string deep = tree.Path("c/home");
+    while (deep.size() <= PATH_MAX) {
+        ASSERT_EQ(::mkdir(level.c_str(), 0755), 0);
+        ASSERT_EQ(_chdir(level.c_str()), 0);
+        deep += "/" + level;
+    }
+    ASSERT_EQ(here(), deep);
+
+    ASSERT_EQ(_chdrive(4), 0);
+    ASSERT_EQ(_chdrive(3), 0);
+    EXPECT_EQ(here(), deep);
+
+    ASSERT_EQ(_chdir(tree.Path("d").c_str()), 0);
+    ASSERT_EQ(_chdir(deep.c_str()), 0);
+    EXPECT_EQ(here(), deep);
+    EXPECT_EQ(_getdrive(), 3);
+    EXPECT_EQ(_chdir((deep + "/missing/" + level).c_str()), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(here(), deep);
 }
 
 TEST_F(DrivesTest, RemovedCurrentDirectoryCannotBeRead)

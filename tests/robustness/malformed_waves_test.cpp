@@ -164,6 +164,8 @@ std::vector<Row> Rows() {
 
         Fails("ZeroBytes", std::string(), MCIERR_INVALID_FILE),
         Fails("ADirectoryNamedXWav", [](const fs::path& path) { fs::create_directory(path); }, MCIERR_FILE_READ),
+        // Opening a pipe for reading waits for a writer: the open must not.
+        Fails("APipeNamedXWav", [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, MCIERR_FILE_READ),
         Row{"NoReadPermission",
             [](const fs::path& path) {
                 media_test::WriteBytes(path, Riff(Fmt() + Data()));

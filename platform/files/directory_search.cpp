@@ -82,7 +82,7 @@ bool DirectorySearch::Next(Match& match)
 
 bool DirectorySearch::Offer(const std::string& name, Match& match)
 {
-    if (directory_fd_ < 0 || (name == ".." && at_drive_root_)) {
+    if (directory_fd_ < 0 || (name == ".." && (at_drive_root_ || IsOwnParent()))) {
         return false;
     }
     const DWORD attributes = NameAttributes(directory_fd_, name.c_str());
@@ -92,6 +92,16 @@ bool DirectorySearch::Offer(const std::string& name, Match& match)
     match.name = name;
     match.attributes = attributes;
     return true;
+}
+
+// The root of a file system that no drive holds, such as a medium detached
+// while a directory of it was current, is its own parent: its ".." leads
+// nowhere.
+bool DirectorySearch::IsOwnParent() const
+{
+    struct stat parent {};
+    return ::fstatat(directory_fd_, "..", &parent, 0) == 0 && parent.st_dev == status_.st_dev &&
+           parent.st_ino == status_.st_ino;
 }
 
 void DirectorySearch::HandOver(SnapshotShelf& shelf)

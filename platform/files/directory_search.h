@@ -45,6 +45,7 @@ private:
 
     bool NextEntry(Match& match);
     bool Offer(const std::string& name, Match& match);
+    bool IsOwnParent() const;
 
     std::string directory_;
     std::string name_pattern_;

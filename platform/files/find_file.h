@@ -17,7 +17,8 @@
 // "." and "..": every search whose pattern matches them reports them before
 // the other names, even when the directory cannot be read, so that a listing
 // always offers the way back up. At the root of a drive (drives.h) no ".."
-// is reported.
+// is reported, nor in a directory that is its own parent (the root of a file
+// system detached while in use).
 //
 // Names are bytes and come back exactly as the file system holds them.
 // Failures: FindFirstFileA returns INVALID_HANDLE_VALUE when nothing matches

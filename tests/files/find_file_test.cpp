@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/files/current_dir.h"
 #include "platform/files/directory_snapshot.h"
@@ -147,6 +151,40 @@ TEST_F(SearchTest, UnreadableDirectoryStillOffersTheWayUp)
     ASSERT_EQ(_chdir("locked"), 0);
     EXPECT_THAT(SearchAll("*"), ElementsAre(Pair(".", kDirectory), Pair("..", kDirectory)));
     EXPECT_THAT(SearchAll("*.wav"), ElementsAre());
+}
+
+// A medium unmounted while a folder of it is current (as when it is pulled
+// out) leaves that folder in a file system of its own, whose root is its own
+// parent. Made in a child with a mount namespace of its own; the child's exit
+// code is the number of the first check that failed.
+TEST_F(SearchTest, DetachedFileSystemRootOffersNoWayUp)
+{
+    tree.Directory("music/point");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", "point", "tmpfs", 0, nullptr) != 0 || ::mkdir("point/inner", 0755) != 0) {
+            ::_exit(77);
+        }
+        if (_chdir("point") != 0 || ::umount2(".", MNT_DETACH) != 0) {
+            ::_exit(77);
+        }
+        if (Names(SearchAll("*")) != std::vector<std::string>{".", "inner"}) {
+            ::_exit(1);
+        }
+        if (_chdir("inner") != 0 || Names(SearchAll("*")) != std::vector<std::string>{".", ".."}) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no mount namespace of its own can be made here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the root offers \"..\"; 2: a folder below it does not";
 }
 
 TEST_F(SearchTest, AttributesAskedRightAfterAReportMatchAFreshLookup)

@@ -33,6 +33,7 @@ void CMainDialog::OnDblClkFileList()
         return;
     }
     const std::string_view text(buffer);
+    bool changed = false;
     if (entry_text::IsFileEntry(text)) {
         // A file that is still there is for Play; one that has gone since
         // the listing leaves the list.
@@ -40,9 +41,15 @@ void CMainDialog::OnDblClkFileList()
             return;
         }
     } else if (entry_text::IsDriveEntry(text)) {
-        _chdrive(entry_text::DriveNumber(text));
+        changed = _chdrive(entry_text::DriveNumber(text)) == 0;
     } else if (entry_text::IsDirectoryEntry(text)) {
-        _chdir(std::string(entry_text::DirectoryName(text)).c_str());
+        changed = _chdir(std::string(entry_text::DirectoryName(text)).c_str()) == 0;
+    }
+    // The listing keeps the label when it cannot read the path, which is
+    // right only for the directory the label was read for: one entered that
+    // has no path (a removed directory's removed parent) shows none.
+    if (changed) {
+        m_stcDirectory.SetWindowText("");
     }
     FillFileList();
 }

@@ -45,7 +45,8 @@ void AddSubdirectories(CListBox& list)
 }
 
 // The whole path, however long. A directory that has been removed has no
-// path to read: the label then keeps the one it shows.
+// path to read: the label then keeps the one it shows (a change of
+// directory empties it first, see double_click.cpp).
 void ShowCurrentDirectory(CStatic& label)
 {
     std::string path(MAX_PATH, '\0');

@@ -198,8 +198,11 @@ TEST_F(RunningFaults, TheCurrentDirectoryAndItsParentVanishingLeaveAWayOut) {
     Open("c/m/n");
     test_files::Remove(tree.Path("c/m"));
 
-    // The way up leads through the removed parent to the first directory still there.
+    // The way up leads through the removed parent to the first directory
+    // still there. The removed parent has no path, and the label does not
+    // name the directory left for it.
     DoubleClickEntry(IndexOf("[..]"));
+    EXPECT_EQ(DirectoryLabel(), "");
     DoubleClickEntry(IndexOf("[..]"));
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);

@@ -9,6 +9,7 @@
 
 # Suites that are not "unit"; every other suite is.
 set(MORVANE_SUITE_NEEDS
+  media_server_tests sound
   media_sound_tests sound
   playback_sound_tests sound)
 

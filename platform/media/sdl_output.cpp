@@ -7,6 +7,8 @@
 
 #include "platform/media/audio_driver.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -60,7 +62,9 @@ public:
         SDL_AudioSpec want{};
         want.freq = wanted.rate;
         want.format = AUDIO_F32SYS;
-        want.channels = static_cast<Uint8>(sink_channels > 0 ? sink_channels : wanted.channels);
+        // SDL plays at most eight channels and refuses a device asked for
+        // more; a sink of more gets eight, which SDL's backend maps onto it.
+        want.channels = static_cast<Uint8>(std::clamp(sink_channels > 0 ? sink_channels : wanted.channels, 1, 8));
         want.samples = BufferFrames(want.freq);
         want.callback = &SdlOutput::Callback;
         want.userdata = this;

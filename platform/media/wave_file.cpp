@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <new>
 
 namespace media {
@@ -54,13 +55,30 @@ bool IsWaveContainer(int format) {
     return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_RF64 || major == SF_FORMAT_W64;
 }
 
+// Only a regular file is opened for reading. Opening is not harmless for
+// everything a name can stand for: it takes a pipe's reader end, raises a
+// serial line's modem lines, rewinds a tape. So the name is first taken
+// without opening what it names (O_PATH), and what it names is opened only
+// once it is known to be a regular file, through that same descriptor, so
+// that nothing put in its place in between is opened instead.
 Result<int> OpenRegularFile(const char* name) {
-    int fd = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    const int path = open(name, O_PATH | O_CLOEXEC);
+    if (path < 0) {
         bool missing = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
         return Error{missing ? ErrorKind::FileNotFound : ErrorKind::FileUnreadable};
     }
     struct stat st {};
+    if (fstat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(path);
+        return Error{ErrorKind::FileUnreadable};
+    }
+    char reopen[32];
+    std::snprintf(reopen, sizeof reopen, "/proc/self/fd/%d", path);
+    int fd = open(reopen, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // Without /proc the name is opened again, and must still be a regular file.
+    if (fd < 0 && errno == ENOENT) fd = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    close(path);
+    if (fd < 0) return Error{ErrorKind::FileUnreadable};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return Error{ErrorKind::FileUnreadable};

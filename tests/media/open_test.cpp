@@ -5,7 +5,9 @@
 #include "tests/media/wave_fixtures.h"
 
 #include <sndfile.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,29 @@ TEST(OpenFailures, TheNameReachesTheFileSystemByteForByte) {
     MCIDEVICEID device = Open(scratch.Path(name));
     EXPECT_NE(device, 0u);
     Close(device);
+}
+
+// What is not a regular file fails without being opened at all, so that the
+// open has none of the effects opening some of them has: a pipe's waiting
+// writer would be let go (inotify reports every open of the pipe; taking its
+// name without opening it reports none).
+TEST(OpenFailures, WhatIsNotARegularFileIsNotOpened) {
+    Scratch scratch;
+    const std::filesystem::path pipe = scratch.Path("pipe.wav");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::filesystem::create_symlink(pipe, scratch.Path("link.wav"));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, pipe.c_str(), IN_OPEN), 0);
+    for (const char* name : {"pipe.wav", "link.wav"}) {
+        SCOPED_TRACE(name);
+        MCIERROR error = 0;
+        EXPECT_EQ(Open(scratch.Path(name), &error), 0u);
+        EXPECT_EQ(error, MCIERR_FILE_READ);
+        char events[256];
+        EXPECT_EQ(read(watch, events, sizeof events), -1) << "the pipe was opened";
+    }
+    close(watch);
 }
 
 // Requests the device does not take are refused, not half done.

@@ -1,5 +1,6 @@
 #include "platform/window/input_filter.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -41,6 +42,39 @@ bool IsFromTheDisplay(const QEvent& event) {
     return event.type() == QEvent::Close ? event.spontaneous() : IsUserInput(event.type());
 }
 
+// The window that has the keyboard while dialog is disabled under it: the
+// last shown of its visible windows (a message box, a dialog it owns), or
+// whichever holds it in turn when that one is disabled too.
+QWidget* WindowOver(const QWidget& dialog) {
+    QWidget* over = nullptr;
+    for (QObject* child : dialog.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && widget->isWindow() && widget->isVisible() && widget->windowType() != Qt::Popup) {
+            over = widget;
+        }
+    }
+    Registry* windows = Windows();
+    const Window* record = over != nullptr && windows != nullptr ? windows->FindByWidget(over) : nullptr;
+    if (record != nullptr && record->kind == Kind::Dialog && !record->enabled) {
+        if (QWidget* further = WindowOver(*over)) return further;
+    }
+    return over;
+}
+
+// A key read for a dialog that a box has disabled since it was typed goes to
+// the focus of the window now over it, as the platform hands keys to the
+// focus as it is when they are read: keys typed ahead of a box reach it.
+// False when no window is over the dialog.
+bool PassKeyOver(const QWidget& dialog, const QKeyEvent& key) {
+    QWidget* over = WindowOver(dialog);
+    if (over == nullptr) return false;
+    QWidget* target = over->focusWidget() != nullptr ? over->focusWidget() : over;
+    QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                   key.nativeModifiers(), key.text(), key.isAutoRepeat(), static_cast<quint16>(key.count()));
+    QCoreApplication::sendEvent(target, &copy);
+    return true;
+}
+
 bool IsAltSpace(const QKeyEvent& key) {
     return key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
 }
@@ -61,6 +95,13 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     Window* dialog = windows != nullptr ? windows->FindByWidget(static_cast<QWidget*>(watched)->window()) : nullptr;
     if (dialog == nullptr || dialog->kind != Kind::Dialog) return false;
     if (!dialog->enabled) {
+        // Accepted once passed on, so that it goes no further up the dialog
+        // and is passed on once.
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        if (key && dialog->widget != nullptr && PassKeyOver(*dialog->widget, static_cast<const QKeyEvent&>(*event))) {
+            event->accept();
+            return true;
+        }
         // A close request left accepted would close the window all the same.
         event->ignore();
         return true;

@@ -1,5 +1,6 @@
 #include "platform/window/message_box.h"
 
+#include <QEventLoop>
 #include <QMessageBox>
 
 #include "platform/window/messages.h"
@@ -36,11 +37,23 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     box.setWindowTitle(DisplayText(caption != nullptr ? caption : "Error"));
     box.setText(DisplayText(text != nullptr ? text : ""));
     box.setStandardButtons(QMessageBox::Ok);
-    box.setWindowModality(dialog != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
 
-    // The owner takes no input while the box is up; its look stays.
+    // The owner takes no input while the box is up; its look stays. It is
+    // disabled as the platform disables it, not blocked by Qt, which would
+    // drop the keys typed for it before the box came up instead of letting
+    // them reach the box.
     const BOOL was_disabled = owner_handle != nullptr ? EnableWindow(owner_handle, FALSE) : TRUE;
-    box.exec();
+    if (dialog != nullptr) {
+        // A message box makes itself application modal when it is made.
+        box.setWindowModality(Qt::NonModal);
+        QEventLoop loop;
+        QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+        box.show();
+        loop.exec();
+    } else {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    }
     if (owner_handle != nullptr && IsWindow(owner_handle)) {
         if (!was_disabled) EnableWindow(owner_handle, TRUE);
         if (window_system::Window* still = OwningDialog(owner_handle); still != nullptr && still->enabled) {

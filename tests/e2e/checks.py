@@ -607,6 +607,55 @@ def check_bursts(stage, options, report):
     exit_program(stage, mv, report, stage.recorder.frames(), None)
 
 
+def send_keys(mv, keys):
+    """Each key pressed and released, all queued at the server before one
+    flush, so that the program reads them as one batch of input."""
+    from Xlib import X
+    from Xlib.ext import xtest
+    for name in keys:
+        code = mv.x.keycode(name)
+        xtest.fake_input(mv.x.display, X.KeyPress, code)
+        xtest.fake_input(mv.x.display, X.KeyRelease, code)
+    mv.x.display.sync()
+
+
+def check_typeahead(stage, options, report):
+    """Keys typed ahead of a message box reach it: Return, Return on a file
+    that is no wave file opens the open error box and closes it again; with
+    Return, Esc the Esc closes the box, not the program."""
+    folder = os.path.join(stage.workdir, "typeahead")
+    os.makedirs(folder)
+    broken = ["x-text.wav", "y-text.wav"]
+    for name in broken:
+        with open(os.path.join(folder, name), "w") as out:
+            out.write("not sound\n")
+    mv = start(stage, options, report, cwd=folder)
+    for name, keys in zip(broken, (["Return", "Return"], ["Return", "Escape"])):
+        mv.click_entry(" " + name)
+        mv.wait(lambda: mv.selected() == [" " + name], f"{name} selected", 5)
+        mv.focus()
+        send_keys(mv, keys)
+        # The label is set as Play is pressed, before the box opens; the
+        # main window reads disabled for as long as the box is up.
+        done = lambda: (mv.play_file() == name and "enabled" in mv.node.states()
+                        and mv.title not in mv.child_window_names())
+        try:
+            mv.wait(done, f"the box for {name} to open and close", 5)
+        except StageError:
+            pass
+        report.expect(done(), f"{' then '.join(keys)} in one batch: the box opens and the second key closes it",
+                      f"label {mv.play_file()!r}, windows {mv.child_window_names()}, "
+                      f"main window {sorted(mv.node.states())}")
+        if mv.title in mv.child_window_names():
+            x_box = mv.x.find_window(mv.title)
+            if x_box is not None:
+                mv.x.focus(x_box)
+            mv.key("Return")
+            mv.wait(lambda: mv.title not in mv.child_window_names(), "the box to close", 5)
+    report.expect(mv.running(), "the program still runs")
+    exit_program(stage, mv, report, stage.recorder.frames(), None)
+
+
 def check_quit_signals(stage, options, report):
     """SIGTERM and SIGINT, each sent while a file plays and once while idle,
     and SIGTERM while a message box is up: the program ends at once, killed
@@ -1041,4 +1090,5 @@ CHECKS = {
     "sink_change": check_sink_change,
     "bulk_with_reader": check_bulk_with_reader,
     "reader": check_reader,
+    "typeahead": check_typeahead,
 }

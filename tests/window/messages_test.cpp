@@ -15,7 +15,15 @@ constexpr UINT kShowBox = WM_USER + 2;
 constexpr UINT kDuringBox = WM_USER + 3;
 constexpr int kWaitMs = 5000;
 
-QMessageBox* OpenBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+// The message box on the screen: its owner is disabled under it, not blocked
+// by Qt, so it is found among the windows shown rather than as Qt's modal one.
+QMessageBox* OpenBox() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box != nullptr && box->isVisible()) return box;
+    }
+    return nullptr;
+}
 
 // Ends a test that would otherwise wait for ever; goes with the test.
 template <typename Action>
@@ -121,6 +129,43 @@ TEST_F(ModalTest, AMessageBoxHasOneOkButtonAndLeavesADisabledOwnerDisabled) {
     EXPECT_EQ(MessageBoxA(dialog_, "text", "caption", MB_OK | MB_ICONEXCLAMATION), IDOK);
     EXPECT_EQ(buttons, 1);
     EXPECT_FALSE(IsWindowEnabled(dialog_));
+}
+
+// Keys read for the owner after the box came up, as keys typed ahead of it
+// are, go to the box, each once: a letter reaches its focus, Return closes it.
+TEST_F(ModalTest, KeysReadForTheOwnerOfAMessageBoxReachTheBoxOnce) {
+    struct Counter : QObject {
+        int letters = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_A) ++letters;
+            return false;
+        }
+    } counter;
+    bool closed_by_key = false;
+    recorder_.on_message = [&](HWND window, UINT message, WPARAM, LPARAM) {
+        if (message != kShowBox) return false;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = OpenBox();
+            if (box == nullptr) return;
+            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            focus->installEventFilter(&counter);
+            QTest::keyClick(Item(kSecond), Qt::Key_A);
+            QTest::keyClick(Item(kSecond), Qt::Key_Return);
+            closed_by_key = OpenBox() == nullptr;
+        });
+        MessageBoxA(window, "text", "caption", MB_OK | MB_ICONEXCLAMATION);
+        EndModalLoop(window, 1);
+        return true;
+    };
+    PostMessageA(dialog_, kShowBox, 0, 0);
+    const auto give_up = GiveUpAfter(kWaitMs, [this] {
+        if (QMessageBox* box = OpenBox()) box->accept();
+        EndModalLoop(dialog_, -2);
+    });
+    ASSERT_EQ(RunModalLoop(dialog_), 1);
+    EXPECT_EQ(counter.letters, 1);
+    EXPECT_TRUE(closed_by_key);
+    EXPECT_TRUE(IsWindowEnabled(dialog_));
 }
 
 // The window system hands over input it has read as one batch; what a

@@ -58,10 +58,15 @@ void OpenSystemMenuAt(Window& dialog, int x, int y) {
         action->setData(item.id);
     }
     const HWND handle = dialog.handle;
-    QAction* chosen = popup.exec(QPoint(x, y));
-    // The menu ran an event loop of its own: the window may be gone.
-    if (chosen == nullptr || !IsWindow(handle)) return;
-    SendMessageA(handle, WM_SYSCOMMAND, chosen->data().toUInt(), 0);
+    // The choice is sent as it is made, the menu closed, from the menu's own
+    // handling of the key or click, as the platform's menu sends it before
+    // any further input is read: keys typed after the choice reach what it
+    // opens. Sent once the menu's run has ended, they would be read first.
+    QObject::connect(&popup, &QMenu::triggered, &popup, [handle](QAction* chosen) {
+        // The menu ran an event loop of its own: the window may be gone.
+        if (IsWindow(handle)) SendMessageA(handle, WM_SYSCOMMAND, chosen->data().toUInt(), 0);
+    });
+    popup.exec(QPoint(x, y));
 }
 
 void OpenSystemMenuFromKeyboard(Window& dialog) {

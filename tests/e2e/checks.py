@@ -620,9 +620,10 @@ def send_keys(mv, keys):
 
 
 def check_typeahead(stage, options, report):
-    """Keys typed ahead of a message box reach it: Return, Return on a file
-    that is no wave file opens the open error box and closes it again; with
-    Return, Esc the Esc closes the box, not the program."""
+    """Keys typed ahead of a box reach it: Return, Return on a file that is
+    no wave file opens the open error box and closes it again; with Return,
+    Esc the Esc closes the box, not the program; Alt+Space, Up, Return,
+    Return opens the About box from the system menu and closes it."""
     folder = os.path.join(stage.workdir, "typeahead")
     os.makedirs(folder)
     broken = ["x-text.wav", "y-text.wav"]
@@ -652,6 +653,47 @@ def check_typeahead(stage, options, report):
                 mv.x.focus(x_box)
             mv.key("Return")
             mv.wait(lambda: mv.title not in mv.child_window_names(), "the box to close", 5)
+
+    # The system menu's choice opens the About box before the keys typed
+    # after it are read: the last Return closes the box, instead of pressing
+    # Play in the main window, whose open error box would be a second window.
+    from Xlib import X
+    from Xlib import display as xdisplay
+    watch = xdisplay.Display(stage.display)
+    watch.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    watch.sync()
+    mv.click_entry(" " + broken[0])
+    mv.wait(lambda: mv.selected() == [" " + broken[0]], f"{broken[0]} selected", 5)
+    mv.focus()
+    from Xlib.ext import xtest
+    for code, down in ((mv.x.keycode("Alt_L"), True), (mv.x.keycode("space"), True), (mv.x.keycode("space"), False),
+                       (mv.x.keycode("Alt_L"), False)):
+        xtest.fake_input(mv.x.display, X.KeyPress if down else X.KeyRelease, code)
+    send_keys(mv, ["Up", "Return", "Return"])
+    closed = lambda: "enabled" in mv.node.states() and ABOUT_TITLE not in mv.child_window_names()
+    try:
+        mv.wait(lambda: closed() and watch.pending_events(), "the About box to open and close", 5)
+    except StageError:
+        pass
+    mapped = []
+    while watch.pending_events():
+        event = watch.next_event()
+        if event.type == X.MapNotify and not event.override:
+            mapped.append(event.window.id)
+    watch.close()
+    report.expect(len(mapped) == 1 and closed(),
+                  "Alt+Space, Up, Return, Return in one batch: the About box opens, alone, and the last Return "
+                  "closes it", f"windows mapped {len(mapped)}, open now {mv.child_window_names()}")
+    # Whatever box is left open is closed, the last one first.
+    for _ in range(3):
+        left = [title for title in (mv.title, ABOUT_TITLE) if title in mv.child_window_names()]
+        if not left:
+            break
+        x_box = mv.x.find_window(left[0])
+        if x_box is not None:
+            mv.x.focus(x_box)
+        mv.key("Return")
+        mv.wait(lambda: left[0] not in mv.child_window_names() or "enabled" in mv.node.states(), "a box to close", 5)
     report.expect(mv.running(), "the program still runs")
     exit_program(stage, mv, report, stage.recorder.frames(), None)
 

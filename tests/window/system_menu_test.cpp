@@ -89,6 +89,28 @@ TEST_F(SystemMenuTest, AltSpaceOpensItAndAChoiceArrivesAsASystemCommand) {
     EXPECT_TRUE(recorder_.Of(WM_COMMAND).empty());
 }
 
+// A click read right after the choice, as one typed ahead of what the choice
+// opens, comes after the choice's command, as the platform's menu sends it.
+TEST_F(SystemMenuTest, AChoiceIsSentBeforeTheInputReadAfterIt) {
+    QTimer::singleShot(kMenuWaitMs, &alive_, [this] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr) return;
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(popup->actions()[3]).center());
+        QTest::mouseClick(Item(kSecond), Qt::LeftButton);
+    });
+    recorder_.seen.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
+    QTest::qWait(kMenuWaitMs * 2);
+    std::vector<Seen> order;
+    for (const Seen& each : recorder_.seen) {
+        if (each.message == WM_COMMAND || (each.message == WM_SYSCOMMAND && each.id == static_cast<int>(kAbout))) {
+            order.push_back(each);
+        }
+    }
+    EXPECT_EQ(order,
+              (std::vector<Seen>{{WM_SYSCOMMAND, static_cast<int>(kAbout), 0}, {WM_COMMAND, kSecond, BN_CLICKED}}));
+}
+
 TEST_F(SystemMenuTest, RevertingGivesBackMoveAndClose) {
     EXPECT_EQ(GetSystemMenu(dialog_, TRUE), nullptr);
     EXPECT_EQ(GetMenuItemCount(GetSystemMenu(dialog_, FALSE)), 2);

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/entry/program_path.h"
+#ifndef _WIN32
+#include "platform/entry/standard_streams.h"
+#endif
 #include "platform/files/error_mode.h"
 #include "platform/framework/wnd.h"
 #include "platform/framework/win_app.h"
@@ -25,6 +28,10 @@ void CloseMainWindow() {
 }  // namespace
 
 int main(int, char**) {
+#ifndef _WIN32
+    // Before anything opens a file of its own.
+    OpenMissingStandardStreams();
+#endif
     CWinApp* app = AfxGetApp();
     if (app == nullptr) return 1;
     const std::string path = ProgramPath();

@@ -34,8 +34,11 @@ int main(int, char**) {
 #endif
     CWinApp* app = AfxGetApp();
     if (app == nullptr) return 1;
+    // With no path the title stays empty and so does the help file's name,
+    // and Help says that it failed: a bare ".HLP" would be looked up in
+    // whatever directory the list shows.
     const std::string path = ProgramPath();
-    app->SetProgramPath(path);
+    if (!path.empty()) app->SetProgramPath(path);
     if (!InitWindowSystem(app->m_pszExeName)) {
         std::fprintf(stderr,
                      "%s: no display can be reached; start it from a desktop session, "

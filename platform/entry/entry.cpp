@@ -6,6 +6,7 @@
 
 #include "platform/entry/program_path.h"
 #ifndef _WIN32
+#include "platform/entry/file_limit.h"
 #include "platform/entry/standard_streams.h"
 #endif
 #include "platform/files/error_mode.h"
@@ -39,6 +40,14 @@ int main(int, char**) {
     // whatever directory the list shows.
     const std::string path = ProgramPath();
     if (!path.empty()) app->SetProgramPath(path);
+#ifndef _WIN32
+    std::size_t limit = 0;
+    if (!MakeRoomForOpenFiles(&limit)) {
+        std::fprintf(stderr, "%s: no more than %zu files may be open at once (ulimit -n); it needs %zu\n",
+                     app->m_pszExeName, limit, needed_open_files);
+        return 1;
+    }
+#endif
     if (!InitWindowSystem(app->m_pszExeName)) {
         std::fprintf(stderr,
                      "%s: no display can be reached; start it from a desktop session, "

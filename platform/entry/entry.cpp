@@ -44,7 +44,7 @@ int main(int, char**) {
     std::size_t limit = 0;
     if (!MakeRoomForOpenFiles(&limit)) {
         std::fprintf(stderr, "%s: no more than %zu files may be open at once (ulimit -n); it needs %zu\n",
-                     app->m_pszExeName, limit, needed_open_files);
+                     app->m_pszExeName, limit, fewest_open_files);
         return 1;
     }
 #endif

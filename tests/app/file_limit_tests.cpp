@@ -50,17 +50,26 @@ TEST(FileLimit, TooLowAHardLimitEndsTheProgramWithWhy) {
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(said, "morvane: no more than 20 files may be open at once (ulimit -n); it needs " +
-                        std::to_string(needed_open_files) + "\n");
+                        std::to_string(fewest_open_files) + "\n");
 }
 
-TEST(FileLimit, ALowSoftLimitIsRaisedAsFarAsNeeded) {
-    const pid_t pid = StartLimited(20, 4096, 2);
-    int status = 0;
-    const bool filled = WaitForList(pid, &status);
-    const std::string soft = filled ? SoftLimitOf(pid) : "";
-    EndProgram(pid);
-    ASSERT_TRUE(filled) << "the list was never filled; exit status " << status;
-    EXPECT_EQ(soft, std::to_string(needed_open_files));
+// Raised to what the program asks for, or to the hard limit where that is
+// lower but still enough.
+TEST(FileLimit, ALowSoftLimitIsRaisedAsFarAsTheHardOneAllows) {
+    const struct {
+        rlim_t hard;
+        std::size_t raised;
+    } cases[] = {{4096, wanted_open_files}, {fewest_open_files + 6, fewest_open_files + 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hard);
+        const pid_t pid = StartLimited(20, c.hard, 2);
+        int status = 0;
+        const bool filled = WaitForList(pid, &status);
+        const std::string soft = filled ? SoftLimitOf(pid) : "";
+        EndProgram(pid);
+        ASSERT_TRUE(filled) << "the list was never filled; exit status " << status;
+        EXPECT_EQ(soft, std::to_string(c.raised));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Painting: the icon of a minimised window, icon statics and window icons,
-// and that every glyph of the window's Japanese texts renders.
+// that every glyph of the window's Japanese texts renders, and the list's
+// scroll bar on screens of any pixel ratio.
 #include <QLabel>
+#include <QScrollBar>
 #include <QTextLayout>
 
+#include "platform/window/list_box/banded_scroll_bar.h"
 #include "platform/window/paint.h"
 #include "tests/window/dialog_fixture.h"
 
@@ -117,6 +120,39 @@ TEST_F(DialogTest, EveryGlyphOfTheWindowsJapaneseTextsRenders) {
         }
         EXPECT_GT(glyphs, 0);
     }
+}
+
+// The list's scroll bar paints in bands. In a window, whatever the screen's
+// pixel ratio (window_tests.scaled runs this at 150 %), and rendered away
+// from a picture's corner, it paints what Qt's own scroll bar paints.
+TEST(BandedScrollBar, PaintsAsQtsScrollBar) {
+    QWidget window;
+    window.resize(120, 200);
+    list_box::BandedScrollBar banded(Qt::Vertical, &window);
+    QScrollBar plain(Qt::Vertical, &window);
+    int x = 20;
+    for (QScrollBar* bar : {static_cast<QScrollBar*>(&banded), &plain}) {
+        bar->setRange(0, 10);
+        bar->setPageStep(5);
+        bar->setGeometry(x, 24, 16, 152);
+        x += 40;
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = window.grab().toImage();
+    auto part = [&shown](const QWidget& bar) {
+        const qreal ratio = shown.devicePixelRatio();
+        return shown.copy(QRect(bar.pos() * ratio, bar.size() * ratio));
+    };
+    EXPECT_TRUE(part(banded) == part(plain)) << "in the window at " << shown.devicePixelRatio();
+
+    auto rendered = [](QScrollBar& bar) {
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        bar.render(&image, QPoint(100, 20));
+        return image;
+    };
+    EXPECT_TRUE(rendered(banded) == rendered(plain)) << "rendered on its own";
 }
 
 }  // namespace

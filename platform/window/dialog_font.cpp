@@ -1,9 +1,11 @@
 #include "platform/window/dialog_font.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <fontconfig/fontconfig.h>
 
 #include "platform/window/text/display_text.h"
 
@@ -16,14 +18,36 @@ namespace {
 const char* const kJapaneseGothicNames[] = {"ＭＳ Ｐゴシック", "MS PGothic", "ＭＳ ゴシック", "MS Gothic", "MS UI Gothic"};
 const char* const kStandIns[] = {"VL PGothic", "IPAPGothic", "IPA P Gothic", "Noto Sans CJK JP", "VL Gothic", "IPAGothic"};
 
-// The best stand-in the font database holds, from one reading of its
-// families: asking for each candidate in turn has the database resolve every
-// missing name, which costs a millisecond at start-up.
+// Every name of every installed family, in each language it has one for.
+// Qt lists a family under its name in the desktop's language ("VL Pゴシック"
+// in a Japanese session) and takes the others only when asked for a font;
+// from its list alone, the names below were found only outside Japanese.
+QSet<QString> InstalledFamilyNames() {
+    QSet<QString> names;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+        FcChar8* name = nullptr;
+        for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k) {
+            names.insert(QString::fromUtf8(reinterpret_cast<const char*>(name)).toCaseFolded());
+        }
+    }
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    if (objects != nullptr) FcObjectSetDestroy(objects);
+    if (pattern != nullptr) FcPatternDestroy(pattern);
+    return names;
+}
+
+// The best stand-in installed, from one listing of the fonts: asking the
+// font database for each candidate in turn has it resolve every missing
+// name, which costs a millisecond at start-up. Qt takes the Latin name in
+// every language.
 QString BestInstalledStandIn() {
-    const QStringList installed = QFontDatabase::families();
+    const QSet<QString> installed = InstalledFamilyNames();
     for (const char* family : kStandIns) {
         const QString name = QString::fromUtf8(family);
-        if (installed.contains(name, Qt::CaseInsensitive)) return name;
+        if (installed.contains(name.toCaseFolded())) return name;
     }
     return {};
 }

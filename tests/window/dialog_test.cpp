@@ -2,6 +2,7 @@
 // control sits, what it shows, and the kind of window it is.
 #include <QAccessible>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -63,6 +64,31 @@ TEST_F(WindowTest, ShowsTheCaptionAndTheTexts) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         EXPECT_EQ(Drawn(*static_cast<QLabel*>(Item(row.id))), QString::fromUtf8(row.shown));
+    }
+}
+
+// A one-line field that keeps a name's end shows a name with a line break
+// or a U+009C in it on its one line, its end included; the tooltip holds it
+// as it is.
+TEST_F(WindowTest, AOneLineFieldShowsTheEndOfANameWithControlCharacters) {
+    constexpr int kPath = 40;
+    constexpr ControlTemplate controls[] = {
+        {kPath, ControlClass::Static, "", kChild | SS_LEFT | SS_SUNKEN | SS_NOPREFIX | SS_PATHELLIPSIS, 5, 5, 150, 10},
+    };
+    DialogTemplate dialog = TestTemplate();
+    dialog.controls = controls;
+    Open(dialog);
+    const char* const names[] = {"first\nsecond_end.wav", "a\r\nb_end.wav", "abc\xC2\x9C" "def_end.wav",
+                                 "x\xE2\x80\xA8y_end.wav", "x\xE2\x80\xA9y_end.wav"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(SetWindowTextA(GetDlgItem(dialog_, kPath), name));
+        auto* label = static_cast<QLabel*>(Item(kPath));
+        EXPECT_TRUE(label->text().endsWith(u"_end.wav")) << label->text().toStdString();
+        const QFontMetrics metrics(label->font());
+        EXPECT_LT(metrics.boundingRect(QRect(0, 0, 10000, 1000), Qt::AlignLeft, label->text()).height(),
+                  2 * metrics.lineSpacing());
+        EXPECT_EQ(label->toolTip().toStdString(), name);
     }
 }
 

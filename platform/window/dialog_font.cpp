@@ -1,7 +1,7 @@
 #include "platform/window/dialog_font.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,36 +18,35 @@ namespace {
 const char* const kJapaneseGothicNames[] = {"ＭＳ Ｐゴシック", "MS PGothic", "ＭＳ ゴシック", "MS Gothic", "MS UI Gothic"};
 const char* const kStandIns[] = {"VL PGothic", "IPAPGothic", "IPA P Gothic", "Noto Sans CJK JP", "VL Gothic", "IPAGothic"};
 
-// Every name of every installed family, in each language it has one for.
-// Qt lists a family under its name in the desktop's language ("VL Pゴシック"
-// in a Japanese session) and takes the others only when asked for a font;
-// from its list alone, the names below were found only outside Japanese.
-QSet<QString> InstalledFamilyNames() {
-    QSet<QString> names;
-    FcPattern* pattern = FcPatternCreate();
+// Whether a font of this family is installed, by any of its names, in any
+// language: fontconfig matches a family against every name a font has, and
+// answers without resolving anything.
+bool IsInstalled(const char* family) {
+    FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
     FcFontSet* fonts = pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
-    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
-        FcChar8* name = nullptr;
-        for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k) {
-            names.insert(QString::fromUtf8(reinterpret_cast<const char*>(name)).toCaseFolded());
-        }
-    }
+    const bool found = fonts != nullptr && fonts->nfont > 0;
     if (fonts != nullptr) FcFontSetDestroy(fonts);
     if (objects != nullptr) FcObjectSetDestroy(objects);
     if (pattern != nullptr) FcPatternDestroy(pattern);
-    return names;
+    return found;
 }
 
-// The best stand-in installed, from one listing of the fonts: asking the
-// font database for each candidate in turn has it resolve every missing
-// name, which costs a millisecond at start-up. Qt takes the Latin name in
-// every language.
+// The best stand-in installed. Qt's list of families is read once: asking
+// the font database for each candidate in turn has it resolve every missing
+// name, which costs a millisecond at start-up. But Qt lists a family under
+// its name in the desktop's language ("VL Pゴシック" in a Japanese session),
+// so where none of the names below is in its list they are asked of
+// fontconfig, which knows every name. Qt takes the Latin name in every
+// language.
 QString BestInstalledStandIn() {
-    const QSet<QString> installed = InstalledFamilyNames();
+    const QStringList listed = QFontDatabase::families();
     for (const char* family : kStandIns) {
         const QString name = QString::fromUtf8(family);
-        if (installed.contains(name.toCaseFolded())) return name;
+        if (listed.contains(name, Qt::CaseInsensitive)) return name;
+    }
+    for (const char* family : kStandIns) {
+        if (IsInstalled(family)) return QString::fromUtf8(family);
     }
     return {};
 }

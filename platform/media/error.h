@@ -19,6 +19,7 @@ enum class ErrorKind {
     Malformed,            // Format: a header that does not hold together, or a cut-off file
     UnsupportedEncoding,  // Format: a wave file this device cannot play
     NoOutput,             // Device: no sound output could be opened
+    ServerWithoutOutput,  // Device: a sound server was reached but gave no stream (no sink, no answer in time)
     OutputBusy,           // Device: another device is playing
     UnknownDevice,        // Request
     UnknownCommand,       // Request

@@ -20,6 +20,7 @@ constexpr KindRow kinds[] = {
     {ErrorKind::Malformed, ErrorCategory::Format, MCIERR_MALFORMED_FILE},
     {ErrorKind::UnsupportedEncoding, ErrorCategory::Format, MCIERR_WAVE_OUTPUTSUNSUITABLE},
     {ErrorKind::NoOutput, ErrorCategory::Device, MCIERR_HARDWARE},
+    {ErrorKind::ServerWithoutOutput, ErrorCategory::Device, MCIERR_DEVICE_NOT_READY},
     {ErrorKind::OutputBusy, ErrorCategory::Device, MCIERR_WAVE_OUTPUTSINUSE},
     {ErrorKind::UnknownDevice, ErrorCategory::Request, MCIERR_INVALID_DEVICE_ID},
     {ErrorKind::UnknownCommand, ErrorCategory::Request, MCIERR_UNRECOGNIZED_COMMAND},

@@ -111,6 +111,7 @@ inline constexpr MCIERROR MCIERR_CANNOT_LOAD_DRIVER = 266;    // the media modul
 inline constexpr MCIERROR MCIERR_MISSING_PARAMETER = 273;
 inline constexpr MCIERROR MCIERR_UNSUPPORTED_FUNCTION = 274;  // a flag this device lacks
 inline constexpr MCIERROR MCIERR_FILE_NOT_FOUND = 275;
+inline constexpr MCIERROR MCIERR_DEVICE_NOT_READY = 276;     // a sound server that gives no stream
 inline constexpr MCIERROR MCIERR_INTERNAL = 277;
 inline constexpr MCIERROR MCIERR_EXTENSION_NOT_FOUND = 281;
 inline constexpr MCIERROR MCIERR_OUTOFRANGE = 282;

@@ -79,7 +79,8 @@ std::unique_ptr<Output> MakeSystemOutput();
 // SDL's default audio device.
 std::unique_ptr<Output> MakeSdlOutput();
 // A stream of the PulseAudio-protocol server; its Open fails with NoOutput
-// when no such server answers.
+// when no such server can be reached, and with ServerWithoutOutput when one
+// took the connection but gave no stream (no sink, or no answer in time).
 std::unique_ptr<Output> MakePulseOutput();
 
 }  // namespace media

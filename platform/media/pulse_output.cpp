@@ -32,6 +32,13 @@ namespace {
 // holding more costs neither; only memory at the server.
 constexpr int held_ms = 400;
 
+// How long an open waits for the server to answer: the window waits with
+// it. A server that is starting (socket-activated) or was held from the
+// processor for a moment answers well within it; one that accepts the
+// connection and then never answers would otherwise hold the window for
+// libpulse's own half minute.
+constexpr int answer_ms = 5000;
+
 // Frames per request, about 20 ms at any rate, as SDL's buffer: how often
 // the server asks for more.
 std::size_t RequestFrames(int rate) {
@@ -81,8 +88,10 @@ public:
     Result<OpenedOutput> Open(FrameFormat wanted, OutputSource& source) override {
         Close();
         if (!Connect()) {
+            // A server that took the connection owns the sound even when it gives no stream.
+            const ErrorKind kind = reached_ ? ErrorKind::ServerWithoutOutput : ErrorKind::NoOutput;
             Close();
-            return Error{ErrorKind::NoOutput};
+            return Error{kind};
         }
         pa_threaded_mainloop_lock(loop_);
         const int sink_channels = SinkChannels();
@@ -96,10 +105,11 @@ public:
             drain_.assign(request_frames_ * static_cast<std::size_t>(format.channels), 0.0f);
             silence_.assign(request_frames_ * static_cast<std::size_t>(format.channels), 0.0f);
         }
+        FreeTimer(answer_timer_);
         pa_threaded_mainloop_unlock(loop_);
         if (!connected) {
             Close();
-            return Error{ErrorKind::NoOutput};
+            return Error{ErrorKind::ServerWithoutOutput};
         }
         return OpenedOutput{format, request_frames_, true};
     }
@@ -135,14 +145,9 @@ public:
         started_ = false;
         pad_frames_ = 0;
         written_frames_ = 0;
-        if (drain_timer_) {
-            pa_threaded_mainloop_get_api(loop_)->time_free(drain_timer_);
-            drain_timer_ = nullptr;
-        }
-        if (poll_timer_) {
-            pa_threaded_mainloop_get_api(loop_)->time_free(poll_timer_);
-            poll_timer_ = nullptr;
-        }
+        FreeTimer(drain_timer_);
+        FreeTimer(poll_timer_);
+        FreeTimer(answer_timer_);
         if (stream_) {
             pa_stream_set_state_callback(stream_, nullptr, nullptr);
             pa_stream_set_write_callback(stream_, nullptr, nullptr);
@@ -166,7 +171,11 @@ public:
 
 private:
     // Connects to the server, if one answers; libpulse's thread runs from here on.
+    // From here until the stream is ready, every wait for the server ends
+    // once it has not answered within answer_ms.
     bool Connect() {
+        reached_ = false;
+        answer_late_ = false;
         loop_ = pa_threaded_mainloop_new();
         if (!loop_) return false;
         pa_proplist* properties = pa_proplist_new();
@@ -181,12 +190,27 @@ private:
             pa_threaded_mainloop_unlock(loop_);
             return false;
         }
+        Arm(answer_timer_, static_cast<pa_usec_t>(answer_ms) * PA_USEC_PER_MSEC, &PulseOutput::AnswerLate);
         pa_context_state_t state;
-        while ((state = pa_context_get_state(context_)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state)) {
+        while ((state = pa_context_get_state(context_)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state) &&
+               !answer_late_) {
             pa_threaded_mainloop_wait(loop_);
         }
         pa_threaded_mainloop_unlock(loop_);
         return state == PA_CONTEXT_READY;
+    }
+
+    static void AnswerLate(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+        auto* output = static_cast<PulseOutput*>(self);
+        output->answer_late_ = true;
+        pa_threaded_mainloop_signal(output->loop_, 0);
+    }
+
+    // Under the loop's lock.
+    void FreeTimer(pa_time_event*& timer) {
+        if (!timer) return;
+        pa_threaded_mainloop_get_api(loop_)->time_free(timer);
+        timer = nullptr;
     }
 
     // Under the loop's lock: the default sink's channel count; 0 if it does not say.
@@ -204,7 +228,9 @@ private:
             },
             &query);
         if (!asked) return 0;
-        while (pa_operation_get_state(asked) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop_);
+        while (pa_operation_get_state(asked) == PA_OPERATION_RUNNING && !answer_late_) pa_threaded_mainloop_wait(loop_);
+        // The query lives on this stack: a late answer must find no callback.
+        if (pa_operation_get_state(asked) == PA_OPERATION_RUNNING) pa_operation_cancel(asked);
         pa_operation_unref(asked);
         return query.channels;
     }
@@ -235,7 +261,8 @@ private:
                                                           PA_STREAM_NOT_MONOTONIC);
         if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) return false;
         pa_stream_state_t state;
-        while ((state = pa_stream_get_state(stream_)) != PA_STREAM_READY && PA_STREAM_IS_GOOD(state)) {
+        while ((state = pa_stream_get_state(stream_)) != PA_STREAM_READY && PA_STREAM_IS_GOOD(state) &&
+               !answer_late_) {
             pa_threaded_mainloop_wait(loop_);
         }
         if (state != PA_STREAM_READY) return false;
@@ -381,6 +408,8 @@ private:
     static void ContextState(pa_context* context, void* self) {
         auto* output = static_cast<PulseOutput*>(self);
         const pa_context_state_t state = pa_context_get_state(context);
+        // Past connecting, the socket is connected: a server is there.
+        if (state == PA_CONTEXT_AUTHORIZING) output->reached_ = true;
         if (!PA_CONTEXT_IS_GOOD(state) && output->source_) {
             output->Gone();
             return;
@@ -404,6 +433,9 @@ private:
     pa_stream* stream_ = nullptr;
     pa_time_event* drain_timer_ = nullptr;
     pa_time_event* poll_timer_ = nullptr;  // asks the source again while silence follows the sound
+    pa_time_event* answer_timer_ = nullptr;  // ends the open's waits for the server
+    bool answer_late_ = false;  // the loop's lock: the server has not answered within answer_ms
+    std::atomic<bool> reached_{false};  // the last connect reached a server's socket
     OutputSource* source_ = nullptr;
     std::vector<float> drain_;  // what a lost output's fills go into
     std::vector<float> silence_;  // one request of it, written after the last sound

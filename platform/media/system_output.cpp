@@ -10,6 +10,12 @@ namespace {
 // A sound server's stream holds far more than SDL's device lets it (see
 // pulse_output.cpp), so it is taken wherever a server answers; SDL plays
 // where none does, and wherever the user has named one of SDL's backends.
+// A server that took the connection but gave no stream (it has no sink,
+// or stopped answering) is not tried again through SDL: SDL's backends
+// reach that same server (its PulseAudio backend, and ALSA's default
+// through the server's plugin), each waiting its own half minute for one
+// that does not answer, and SDL's PulseAudio backend crashes on a server
+// with no default sink.
 class SystemOutput final : public Output {
 public:
     Result<OpenedOutput> Open(FrameFormat wanted, OutputSource& source) override {
@@ -17,7 +23,7 @@ public:
         if (!named || !*named) {
             chosen_ = &pulse_;
             Result<OpenedOutput> opened = pulse_->Open(wanted, source);
-            if (opened.ok()) return opened;
+            if (opened.ok() || opened.error().kind == ErrorKind::ServerWithoutOutput) return opened;
         }
         chosen_ = &sdl_;
         return sdl_->Open(wanted, source);

@@ -6,20 +6,14 @@
 // default sink).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,8 +21,7 @@
 #include <thread>
 
 #include "platform/media/output.h"
-
-extern char** environ;
+#include "tests/media/private_server.h"
 
 namespace {
 
@@ -39,26 +32,6 @@ public:
         return 0;
     }
     std::size_t Ready() const override { return 0; }
-};
-
-// A directory of the test's own, which the client library is pointed into.
-class ScratchDir {
-public:
-    ScratchDir() {
-        char dir[] = "/tmp/server-answers-XXXXXX";
-        if (mkdtemp(dir) != nullptr) path_ = dir;
-        setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
-        setenv("HOME", path_.c_str(), 1);
-        unsetenv("SDL_AUDIODRIVER");
-        setenv("PULSE_SERVER", ("unix:" + Socket()).c_str(), 1);
-    }
-    ~ScratchDir() {
-        if (!path_.empty()) std::filesystem::remove_all(path_);
-    }
-    std::string Socket() const { return path_ + "/native"; }
-
-private:
-    std::string path_;
 };
 
 // The system output's open on a thread of its own: whether it has ended
@@ -88,7 +61,8 @@ std::optional<bool> OpenEnds() {
 }
 
 TEST(ServerAnswers, AServerThatAcceptsAndNeverAnswersFailsTheOpenSoon) {
-    ScratchDir dir;
+    media_test::ServerDirectory dir;
+    unsetenv("SDL_AUDIODRIVER");
     // Listening is enough: the system completes the connection, and nothing reads it.
     const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
@@ -104,31 +78,13 @@ TEST(ServerAnswers, AServerThatAcceptsAndNeverAnswersFailsTheOpenSoon) {
 }
 
 TEST(ServerAnswers, APulseAudioServerWithNoSinkFailsTheOpen) {
-    ScratchDir dir;
-    const std::string protocol = "module-native-protocol-unix socket=" + dir.Socket();
-    // It ends by itself once idle, should the test die before it ends it.
-    const char* argv[] = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=10", "--use-pid-file=no",
-                          "--log-target=stderr", "--log-level=0", "-L", protocol.c_str(), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, "pulseaudio", &quiet, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    ASSERT_EQ(spawned, 0);
-    bool up = false;
-    for (int tries = 0; tries < 200 && !up; ++tries) {
-        up = std::system("pactl info >/dev/null 2>&1") == 0;
-        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (up) {
-        const std::optional<bool> opened = OpenEnds();
-        EXPECT_EQ(opened, std::optional<bool>(false)) << "the open should end, having opened nothing";
-    }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-    ASSERT_TRUE(up) << "the server never answered";
+    if (!media_test::HavePulseServer()) GTEST_SKIP() << "no pulseaudio or pactl";
+    media_test::ServerDirectory dir;
+    unsetenv("SDL_AUDIODRIVER");
+    media_test::PulseServer server(dir, {});
+    ASSERT_TRUE(server.Up()) << "the server never answered";
+    const std::optional<bool> opened = OpenEnds();
+    EXPECT_EQ(opened, std::optional<bool>(false)) << "the open should end, having opened nothing";
 }
 
 }  // namespace

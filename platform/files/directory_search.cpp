@@ -5,16 +5,40 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/files/attributes.h"
 #include "platform/files/drive_table.h"
 #include "platform/files/find_file.h"
 #include "platform/files/path.h"
+#include "platform/files/process_directory.h"
 #include "platform/files/snapshot_shelf.h"
 #include "platform/files/wildcard.h"
 
 namespace files {
+namespace {
+
+// Told by the directory's path, which the system answers from what it holds
+// in memory; a directory whose path cannot be read (removed, or outside the
+// tree the process sees) is no drive's root.
+bool IsDriveRoot(const std::string& directory, const DriveTable& drives)
+{
+    std::string path;
+    if (directory == ".") {
+        if (!ReadCurrentDirectory(path)) {
+            return false;
+        }
+    } else if (char* resolved = ::realpath(directory.c_str(), nullptr)) {
+        path = resolved;
+        std::free(resolved);
+    } else {
+        return false;
+    }
+    return drives.IsRoot(path);
+}
+
+}  // namespace
 
 DirectorySearch::DirectorySearch(const char* pattern, DriveTable& drives, SnapshotShelf& shelf)
 {
@@ -27,7 +51,7 @@ DirectorySearch::DirectorySearch(const char* pattern, DriveTable& drives, Snapsh
     // so that a change of directory during the search does not move it.
     directory_fd_ = ::open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     const bool directory_exists = directory_fd_ >= 0 && ::fstat(directory_fd_, &status_) == 0;
-    at_drive_root_ = directory_exists && drives.IsRoot(status_);
+    at_drive_root_ = directory_exists && MatchesPattern(name_pattern_, "..") && IsDriveRoot(directory_, drives);
     if (directory_exists) {
         snapshot_ = shelf.Take(status_);
     } else {

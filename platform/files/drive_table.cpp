@@ -75,13 +75,9 @@ Drive* DriveTable::Holding(const std::string& path)
     return best;
 }
 
-bool DriveTable::IsRoot(const struct stat& info) const
+bool DriveTable::IsRoot(const std::string& path) const
 {
-    struct stat root_info {};
-    return std::any_of(drives_.begin(), drives_.end(), [&](const Drive& drive) {
-        return ::stat(drive.root.c_str(), &root_info) == 0 && root_info.st_dev == info.st_dev &&
-               root_info.st_ino == info.st_ino;
-    });
+    return std::any_of(drives_.begin(), drives_.end(), [&](const Drive& drive) { return drive.root == path; });
 }
 
 std::string DriveTable::Letters() const

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "platform/files/system_mounts.h"
 
 namespace files {
@@ -37,8 +35,10 @@ public:
     Drive* Find(char letter);
     // The drive whose root is the longest prefix of path, or null.
     Drive* Holding(const std::string& path);
-    // Whether the directory described by info is the root of a drive.
-    bool IsRoot(const struct stat& info) const;
+    // Whether path, a directory's full path as the system spells it, is the
+    // root of a drive. Nothing is asked of the drives themselves: a share
+    // whose server has stopped answering would hold up the caller.
+    bool IsRoot(const std::string& path) const;
     std::string Letters() const;
 
 private:

@@ -12,6 +12,7 @@
 #include "platform/files/drives.h"
 #include "platform/files/find_file.h"
 #include "tests/files/search_helpers.h"
+#include "tests/files/silent_share.h"
 #include "tests/files/temp_tree.h"
 
 namespace {
@@ -185,6 +186,26 @@ TEST_F(SearchTest, DetachedFileSystemRootOffersNoWayUp)
         GTEST_SKIP() << "no mount namespace of its own can be made here";
     }
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the root offers \"..\"; 2: a folder below it does not";
+}
+
+// A drive whose server has stopped answering (a network share) must not
+// hold up a search anywhere else: the search asks nothing of other drives.
+TEST_F(SearchTest, DriveWhoseServerIsSilentDoesNotHoldUpASearchElsewhere)
+{
+    tree.Directory("share");
+    tree.File("music/a.wav");
+    files::InstallDriveTable({{'c', tree.root()}, {'d', tree.Path("share")}});
+    ASSERT_EQ(_chdir(tree.Path("music").c_str()), 0);
+    const test_files::SilentShareRun run = test_files::RunBesideSilentShare(tree.Path("share"), [] {
+        const bool listed = Names(SearchAll("*")) == std::vector<std::string>{".", "..", "a.wav"} &&
+                            Names(SearchAll("*.wav")) == std::vector<std::string>{"a.wav"};
+        return listed ? 0 : 1;
+    });
+    if (run.exit_code == test_files::kNoSilentShare) {
+        GTEST_SKIP() << "no FUSE file system of its own can be mounted here";
+    }
+    EXPECT_FALSE(run.asked) << "the search waited for the silent share";
+    EXPECT_EQ(run.exit_code, 0) << "the search did not report \".\", \"..\" and a.wav";
 }
 
 TEST_F(SearchTest, AttributesAskedRightAfterAReportMatchAFreshLookup)

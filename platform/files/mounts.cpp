@@ -7,10 +7,13 @@
 namespace files {
 namespace {
 
-// The white space that separates the fields of a line.
+// What separates the fields of a line: a space, and nothing else. The
+// kernel escapes a space, a tab, a line feed and a backslash in a field and
+// writes every other byte as it is, a carriage return or a form feed in a
+// folder's name among them.
 bool IsSpace(char c)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return c == ' ';
 }
 
 std::string DecodeEscapes(std::string_view field)

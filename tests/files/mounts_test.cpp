@@ -120,6 +120,9 @@ TEST(MountRulesTest, ThisMachinesMountsAsGlibSeesThem)
     g_list_free_full(mounts, reinterpret_cast<GDestroyNotify>(g_unix_mount_free));
 }
 
+// The kernel escapes a space, a tab, a line feed and a backslash in a path,
+// and writes every other byte as it is: a carriage return, a vertical tab or
+// a form feed in a folder's name (a medium's label) stays in its field.
 TEST(MountInfoTest, FieldsEscapesAndOptionalFields)
 {
     const std::string table(
@@ -127,11 +130,13 @@ TEST(MountInfoTest, FieldsEscapesAndOptionalFields)
         "61 28 8:17 / /media/ann/My\\040Disk rw,nosuid master:3 propagation_from:2 - vfat /dev/sdb1 rw\n"
         "62 28 8:1 /home/ann/Back\\134slash /mnt/b rw - ext4 /dev/sda1 rw\n"
         "not a mount line\n"
-        "63 28 0:40 / /mnt/cut rw shared:9\n");
+        "63 28 0:40 / /mnt/cut rw shared:9\n"
+        "64 28 7:0 / /media/ann/a\rb\vc\fd\\011e rw,relatime - ext4 /dev/loop0 rw\n");
     EXPECT_THAT(files::ParseMountInfo(table),
                 ElementsAre(MountEntry{"/", "/", "ext4", "/dev/vda"},
                             MountEntry{"/", "/media/ann/My Disk", "vfat", "/dev/sdb1"},
-                            MountEntry{"/home/ann/Back\\slash", "/mnt/b", "ext4", "/dev/sda1"}));
+                            MountEntry{"/home/ann/Back\\slash", "/mnt/b", "ext4", "/dev/sda1"},
+                            MountEntry{"/", "/media/ann/a\rb\vc\fd\te", "ext4", "/dev/loop0"}));
 }
 
 TEST(MountInfoTest, DriveRootsInTableOrderEachOnceWithOneDrivePerShare)

@@ -4,11 +4,9 @@
 
 #include <dirent.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files/mounts.h"
-#include "platform/files/path.h"
 
 namespace files {
 namespace {
@@ -25,13 +23,11 @@ std::vector<std::string> FoldersIn(const std::string& folder)
         if (name == "." || name == "..") {
             continue;
         }
-        // The type as the listing reports it spares a look at each share,
-        // which may be slow to answer.
-        struct stat info {};
-        const bool folder_found = found->d_type == DT_DIR ||
-                                  (found->d_type == DT_UNKNOWN && ::stat(Join(folder, name).c_str(), &info) == 0 &&
-                                   S_ISDIR(info.st_mode));
-        if (folder_found) {
+        // The type as the listing reports it: a look at a share asks its
+        // server, which may be slow to answer or gone. The desktop's share
+        // folder holds the shares' folders alone and reports no type for
+        // them, so a name of unknown type is taken for a folder.
+        if (found->d_type == DT_DIR || found->d_type == DT_UNKNOWN) {
             names.push_back(name);
         }
     }

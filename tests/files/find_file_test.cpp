@@ -196,7 +196,9 @@ TEST_F(SearchTest, DriveWhoseServerIsSilentDoesNotHoldUpASearchElsewhere)
     tree.File("music/a.wav");
     files::InstallDriveTable({{'c', tree.root()}, {'d', tree.Path("share")}});
     ASSERT_EQ(_chdir(tree.Path("music").c_str()), 0);
-    const test_files::SilentShareRun run = test_files::RunBesideSilentShare(tree.Path("share"), [] {
+    test_files::SilentShare share;
+    share.point = tree.Path("share");
+    const test_files::SilentShareRun run = test_files::RunBesideSilentShare(share, [] {
         const bool listed = Names(SearchAll("*")) == std::vector<std::string>{".", "..", "a.wav"} &&
                             Names(SearchAll("*.wav")) == std::vector<std::string>{"a.wav"};
         return listed ? 0 : 1;

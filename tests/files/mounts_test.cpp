@@ -12,6 +12,8 @@
 
 #include "platform/files/drive_table.h"
 #include "platform/files/mounts.h"
+#include "platform/files/system_mounts.h"
+#include "tests/files/silent_share.h"
 
 namespace {
 
@@ -156,6 +158,30 @@ TEST(MountInfoTest, DriveRootsInTableOrderEachOnceWithOneDrivePerShare)
     EXPECT_THAT(files::DriveRoots(mounts, kAnn, shares),
                 ElementsAre("/media/ann/STICK", "/run/user/1000/gvfs/ftp:host=files",
                             "/run/user/1000/gvfs/smb-share:server=nas,share=music", "/mnt/backup"));
+}
+
+// The desktop's folder of network shares lists them without their types,
+// and a look at a share asks its server, which may have gone: the shares are
+// taken as the folder lists them, asking no server.
+TEST(SystemMountsTest, DesktopSharesAreTakenWithoutAskingTheirServers)
+{
+    const std::string folder = "/run/user/" + std::to_string(::getuid()) + "/gvfs";
+    const test_files::SilentShare shares{.point = folder,
+                                         .type = "fuse.gvfsd-fuse",
+                                         .names = {"smb-share:server=nas,share=music", "ftp:host=files"},
+                                         .answers_for_root = true,
+                                         .scratch = "/run"};
+    const test_files::SilentShareRun run = test_files::RunBesideSilentShare(shares, [&] {
+        files::SystemMounts mounts;
+        const std::vector<std::string> expected = {folder + "/ftp:host=files",
+                                                   folder + "/smb-share:server=nas,share=music"};
+        return mounts.Roots() == expected ? 0 : 1;
+    });
+    if (run.exit_code == test_files::kNoSilentShare) {
+        GTEST_SKIP() << "no FUSE file system of its own can be mounted here";
+    }
+    EXPECT_FALSE(run.asked) << "the shares' servers were asked";
+    EXPECT_EQ(run.exit_code, 0) << "the two shares are not the drive roots";
 }
 
 TEST(DriveLettersTest, LettersStayWhileTheirMountsStay)

@@ -22,7 +22,7 @@ namespace {
 // Told by the directory's path, which the system answers from what it holds
 // in memory; a directory whose path cannot be read (removed, or outside the
 // tree the process sees) is no drive's root.
-bool IsDriveRoot(const std::string& directory, const DriveTable& drives)
+bool IsDriveRoot(const std::string& directory, const struct stat& status, const DriveTable& drives)
 {
     std::string path;
     if (directory == ".") {
@@ -35,7 +35,7 @@ bool IsDriveRoot(const std::string& directory, const DriveTable& drives)
     } else {
         return false;
     }
-    return drives.IsRoot(path);
+    return drives.IsRoot(path, status);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ DirectorySearch::DirectorySearch(const char* pattern, DriveTable& drives, Snapsh
     // so that a change of directory during the search does not move it.
     directory_fd_ = ::open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     const bool directory_exists = directory_fd_ >= 0 && ::fstat(directory_fd_, &status_) == 0;
-    at_drive_root_ = directory_exists && MatchesPattern(name_pattern_, "..") && IsDriveRoot(directory_, drives);
+    at_drive_root_ = directory_exists && MatchesPattern(name_pattern_, "..") && IsDriveRoot(directory_, status_, drives);
     if (directory_exists) {
         snapshot_ = shelf.Take(status_);
     } else {

@@ -75,9 +75,13 @@ Drive* DriveTable::Holding(const std::string& path)
     return best;
 }
 
-bool DriveTable::IsRoot(const std::string& path) const
+bool DriveTable::IsRoot(const std::string& path, const struct stat& info) const
 {
-    return std::any_of(drives_.begin(), drives_.end(), [&](const Drive& drive) { return drive.root == path; });
+    const auto found =
+        std::find_if(drives_.begin(), drives_.end(), [&](const Drive& drive) { return drive.root == path; });
+    struct stat root_info {};
+    return found != drives_.end() && ::stat(found->root.c_str(), &root_info) == 0 &&
+           root_info.st_dev == info.st_dev && root_info.st_ino == info.st_ino;
 }
 
 std::string DriveTable::Letters() const

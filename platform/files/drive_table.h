@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/files/system_mounts.h"
 
 namespace files {
@@ -35,10 +37,12 @@ public:
     Drive* Find(char letter);
     // The drive whose root is the longest prefix of path, or null.
     Drive* Holding(const std::string& path);
-    // Whether path, a directory's full path as the system spells it, is the
-    // root of a drive. Nothing is asked of the drives themselves: a share
-    // whose server has stopped answering would hold up the caller.
-    bool IsRoot(const std::string& path) const;
+    // Whether the directory at path (its full path as the system spells it),
+    // described by info, is the root of a drive. Only the drive whose root
+    // is path is looked at, to tell its root from a directory that a medium
+    // mounted there covers: a look at every drive would wait on any share
+    // whose server has stopped answering.
+    bool IsRoot(const std::string& path, const struct stat& info) const;
     std::string Letters() const;
 
 private:

@@ -188,6 +188,33 @@ TEST_F(SearchTest, DetachedFileSystemRootOffersNoWayUp)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the root offers \"..\"; 2: a folder below it does not";
 }
 
+// A medium mounted over the current directory, a drive's root, leaves that
+// directory where it was: a folder below the medium's mount point, which
+// still leads up. Made in a child with a mount namespace of its own.
+TEST_F(SearchTest, DirectoryUnderAMediumMountedOverItStillOffersTheWayUp)
+{
+    tree.Directory("music/point/old");
+    files::InstallDriveTable({{'c', tree.root()}, {'d', tree.Path("music/point")}});
+    ASSERT_EQ(_chdir(tree.Path("music/point").c_str()), 0);
+    ASSERT_THAT(Names(SearchAll("*")), ElementsAre(".", "old"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", tree.Path("music/point").c_str(), "tmpfs", 0, nullptr) != 0) {
+            ::_exit(77);
+        }
+        ::_exit(Names(SearchAll("*")) == std::vector<std::string>{".", "..", "old"} ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no mount namespace of its own can be made here";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the folder under the medium offers no \"..\"";
+}
+
 // A drive whose server has stopped answering (a network share) must not
 // hold up a search anywhere else: the search asks nothing of other drives.
 TEST_F(SearchTest, DriveWhoseServerIsSilentDoesNotHoldUpASearchElsewhere)

@@ -20,8 +20,9 @@ namespace files {
 namespace {
 
 // Told by the directory's path, which the system answers from what it holds
-// in memory; a directory whose path cannot be read (removed, or outside the
-// tree the process sees) is no drive's root.
+// in memory, and then by the one drive whose root that path is (see
+// drive_table.h); a directory whose path cannot be read (removed, or outside
+// the tree the process sees) is no drive's root.
 bool IsDriveRoot(const std::string& directory, const struct stat& status, const DriveTable& drives)
 {
     std::string path;

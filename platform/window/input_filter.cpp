@@ -1,11 +1,13 @@
 #include "platform/window/input_filter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/window/dispatcher.h"
 #include "platform/window/messages.h"
@@ -75,6 +77,26 @@ bool PassKeyOver(const QWidget& dialog, const QKeyEvent& key) {
     return true;
 }
 
+// The widget of a top-level window, as Qt's window for it is known.
+QWidget* WidgetOfWindow(const QObject* window) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == window) return widget;
+    }
+    return nullptr;
+}
+
+// A press of a mouse button on a dialog that is disabled, as its window
+// reads it from the display: Qt gives the focus to the control under the
+// mouse before any filter of the control sees the press, so it is stopped
+// on its way to the control.
+bool IsPressOnDisabledDialog(const QObject& window, const QEvent& event) {
+    if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonDblClick) return false;
+    Registry* windows = Windows();
+    QWidget* widget = windows != nullptr ? WidgetOfWindow(&window) : nullptr;
+    const Window* dialog = widget != nullptr ? windows->FindByWidget(widget) : nullptr;
+    return dialog != nullptr && dialog->kind == Kind::Dialog && !dialog->enabled;
+}
+
 bool IsAltSpace(const QKeyEvent& key) {
     return key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
 }
@@ -90,7 +112,14 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
         DeliverPostedMessages();
         if (target.isNull()) return true;
     }
-    if (!watched->isWidgetType()) return false;
+    if (!watched->isWidgetType()) {
+        // The window's own event, before Qt hands it to the control under the mouse.
+        if (watched->isWindowType() && IsPressOnDisabledDialog(*watched, *event)) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
     Registry* windows = Windows();
     Window* dialog = windows != nullptr ? windows->FindByWidget(static_cast<QWidget*>(watched)->window()) : nullptr;
     if (dialog == nullptr || dialog->kind != Kind::Dialog) return false;

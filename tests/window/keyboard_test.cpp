@@ -126,6 +126,26 @@ TEST_F(DialogTest, ADisabledDialogTakesNoKeysButKeepsItsLook) {
     EXPECT_EQ(recorder_.Of(WM_COMMAND), kOk);
 }
 
+// A click on a dialog that a box has disabled moves nothing: the focus stays
+// where it was, so that Enter presses the same button once the box is gone.
+// The clicks come through the window, as the display's do.
+TEST_F(DialogTest, ADisabledDialogTakesNoClicksAndKeepsItsFocus) {
+    SetFocus(GetDlgItem(dialog_, kList));
+    ASSERT_EQ(GetDlgCtrlID(GetFocus()), kList);
+    QWindow* window = WidgetOf(dialog_)->windowHandle();
+    const auto centre_of = [this](int id) { return Item(id)->mapTo(WidgetOf(dialog_), Item(id)->rect().center()); };
+    ASSERT_FALSE(EnableWindow(dialog_, FALSE));
+    recorder_.seen.clear();
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre_of(kSecond));
+    QTest::mouseDClick(window, Qt::LeftButton, {}, centre_of(IDCANCEL));
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kList);
+    EXPECT_TRUE(recorder_.Of(WM_COMMAND).empty());
+    EnableWindow(dialog_, TRUE);
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre_of(kSecond));
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kSecond);
+    EXPECT_EQ(recorder_.Of(WM_COMMAND).back(), (Seen{WM_COMMAND, kSecond, BN_CLICKED}));
+}
+
 // Move from the system menu: the arrow keys move the window, Enter leaves
 // it there, Esc puts it back where it was.
 TEST_F(DialogTest, MoveByKeysEndsWithEnterOrGoesBackWithEsc) {

@@ -44,7 +44,11 @@ const HMENU__::Item* FindItem(HMENU menu, UINT item, UINT flags) {
 
 }  // namespace
 
-void OpenSystemMenuAt(Window& dialog, int x, int y) {
+namespace {
+
+// from_keyboard: the menu comes up on its first entry, as the platform's
+// menu opened by a key does; opened by the mouse, on none.
+void RunSystemMenu(Window& dialog, int x, int y, bool from_keyboard) {
     if (dialog.widget == nullptr) return;
     HMENU menu = GetSystemMenu(dialog.handle, FALSE);
     QMenu popup(dialog.widget);
@@ -66,13 +70,23 @@ void OpenSystemMenuAt(Window& dialog, int x, int y) {
         // The menu ran an event loop of its own: the window may be gone.
         if (IsWindow(handle)) SendMessageA(handle, WM_SYSCOMMAND, chosen->data().toUInt(), 0);
     });
+    // Highlighted as the menu is shown, before it reads a key typed after
+    // the one that opened it.
+    if (from_keyboard && !popup.actions().isEmpty()) {
+        QObject::connect(&popup, &QMenu::aboutToShow, &popup,
+                         [&popup] { popup.setActiveAction(popup.actions().first()); });
+    }
     popup.exec(QPoint(x, y));
 }
+
+}  // namespace
+
+void OpenSystemMenuAt(Window& dialog, int x, int y) { RunSystemMenu(dialog, x, y, false); }
 
 void OpenSystemMenuFromKeyboard(Window& dialog) {
     if (dialog.widget == nullptr) return;
     const QPoint corner = dialog.widget->geometry().topLeft();
-    OpenSystemMenuAt(dialog, corner.x(), corner.y());
+    RunSystemMenu(dialog, corner.x(), corner.y(), true);
 }
 
 }  // namespace window_system

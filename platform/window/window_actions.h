@@ -14,7 +14,8 @@ void EraseIconBackground(HDC dc);
 void StartMove(Window& dialog);
 // Opens the system menu at a screen position; a choice is sent as WM_SYSCOMMAND.
 void OpenSystemMenuAt(Window& dialog, int x, int y);
-// The keyboard's way in (Alt+Space): at the window's top-left corner.
+// The keyboard's way in (Alt+Space): at the window's top-left corner, on the
+// menu's first entry.
 void OpenSystemMenuFromKeyboard(Window& dialog);
 // Esc and WM_CLOSE: a click on the dialog's IDCANCEL control, with its
 // handle (none when the dialog has no such control); nothing while that

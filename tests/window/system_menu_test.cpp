@@ -36,6 +36,7 @@ protected:
             auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (popup == nullptr) return;
             for (QAction* action : popup->actions()) shown_.push_back(action->isSeparator() ? "-" : action->text());
+            highlighted_ = popup->activeAction() != nullptr ? popup->activeAction()->text() : QString();
             if (position < 0) popup->close();
             else QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(popup->actions()[position]).center());
         });
@@ -43,6 +44,7 @@ protected:
 
     HMENU menu_ = nullptr;
     QStringList shown_;
+    QString highlighted_;  // the entry highlighted as the menu came up
     QObject alive_;  // a timer left over does not outlive the test
 };
 
@@ -66,6 +68,7 @@ TEST_F(SystemMenuTest, ARightClickOutsideTheControlsOpensItAndCloseEndsTheDialog
     QTest::mouseClick(WidgetOf(dialog_)->windowHandle(), Qt::RightButton, {}, QPoint(4, window->height() - 4));
     QTest::qWait(kMenuWaitMs * 2);
     EXPECT_EQ(shown_, (QStringList{"移動(&M)", "閉じる(&C)", "-", QString::fromUtf8(kAboutText)}));
+    EXPECT_EQ(highlighted_, QString());
     EXPECT_EQ(recorder_.seen, (std::vector<Seen>{{WM_SYSCOMMAND, static_cast<int>(SC_CLOSE), 0},
                                                  {WM_CLOSE, 0, 0},
                                                  {WM_COMMAND, IDCANCEL, BN_CLICKED}}));
@@ -87,6 +90,27 @@ TEST_F(SystemMenuTest, AltSpaceOpensItAndAChoiceArrivesAsASystemCommand) {
     EXPECT_EQ(recorder_.Of(WM_SYSCOMMAND), (std::vector<Seen>{{WM_SYSCOMMAND, static_cast<int>(SC_KEYMENU), 0},
                                                               {WM_SYSCOMMAND, static_cast<int>(kAbout), 0}}));
     EXPECT_TRUE(recorder_.Of(WM_COMMAND).empty());
+}
+
+// Opened from the keyboard, the menu comes up on its first entry, as the
+// platform's does: a reader hears where it is, and Return chooses Move.
+TEST_F(SystemMenuTest, FromTheKeyboardItOpensOnItsFirstEntry) {
+    QTimer::singleShot(kMenuWaitMs, &alive_, [this] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr) return;
+        highlighted_ = popup->activeAction() != nullptr ? popup->activeAction()->text() : QString();
+        QTest::keyClick(popup, Qt::Key_Return);
+        // Return with nothing highlighted leaves the menu up.
+        if (popup->isVisible()) popup->close();
+    });
+    recorder_.seen.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
+    QTest::qWait(kMenuWaitMs * 2);
+    EXPECT_EQ(highlighted_, QString("移動(&M)"));
+    EXPECT_EQ(recorder_.Of(WM_SYSCOMMAND), (std::vector<Seen>{{WM_SYSCOMMAND, static_cast<int>(SC_KEYMENU), 0},
+                                                              {WM_SYSCOMMAND, static_cast<int>(SC_MOVE), 0}}));
+    // The move the choice began ends where it began.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
 // A click read right after the choice, as one typed ahead of what the choice

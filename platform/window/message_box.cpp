@@ -49,6 +49,10 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
         QEventLoop loop;
         QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
         box.show();
+        // It takes the keyboard as it comes up, as dialogs do: on an X
+        // server with no window manager nothing would give it, and a screen
+        // reader would not hear it open. Qt activates it once it is mapped.
+        box.activateWindow();
         loop.exec();
     } else {
         box.setWindowModality(Qt::ApplicationModal);

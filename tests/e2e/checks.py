@@ -1091,11 +1091,19 @@ def check_reader(stage, options, report):
 
     report.expect("enabled" in mv.node.states(), "the main window reads enabled", f"{sorted(mv.node.states())}")
     mv.click_entry(" not a wave.wav")
-    mv.key("Return")
+    pressed = mv.key("Return")
     box = mv.wait_child_window(mv.title, 5)
     states = mv.node.states()
     report.expect("enabled" not in states and "sensitive" not in states,
                   "while the box is open the main window reads disabled", f"{sorted(states)}")
+    # With no window manager to give it the keyboard, the box takes it itself.
+    heard_ok = lambda: "OK" in mv.reader.focus_names(pressed, role="push button")
+    try:
+        mv.wait(heard_ok, "the focus on the box's OK button", 5)
+    except StageError:
+        pass
+    report.expect(heard_ok(), "the box takes the focus as it opens: its OK button is heard",
+                  f"heard {mv.reader.focus_names(pressed)}")
     x_box = mv.x.find_window(mv.title)
     if x_box is not None:
         mv.x.focus(x_box)

@@ -26,25 +26,10 @@ QString WithoutMarks(const QString& text) {
     return shown;
 }
 
-// A name on one line: a line break in it would leave only its first line
-// in the field, and Qt draws only the first part of a text up to a U+009C
-// (its mark between variants of one text). Each shows as the replacement
-// character, as bytes that cannot be decoded do.
-QString OneLine(QString text) {
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x9C || u == 0x2028 ||
-            u == 0x2029) {
-            c = QChar::ReplacementCharacter;
-        }
-    }
-    return text;
-}
-
 // As much of the end as fits on the static's one line.
 void ShowElided(QLabel& label, const QString& text) {
     const QString shown =
-        label.fontMetrics().elidedText(OneLine(text), Qt::ElideLeft, label.contentsRect().width());
+        label.fontMetrics().elidedText(OneLineText(text), Qt::ElideLeft, label.contentsRect().width());
     label.setText(shown);
     label.setToolTip(text);
     label.setAccessibleName(text);

@@ -65,6 +65,30 @@ TEST(ListBoxView, LongEntriesKeepTheirEndsAndShowWholeInATooltip) {
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << "a name that shows whole has no tooltip";
 }
 
+// A file name may hold a line break: its entry still takes one row of one
+// line, the break shown as the replacement character, and the rows of the
+// other entries keep their height. Assistive tools read the name as it is.
+TEST(ListBoxView, AnEntryWithALineBreakShowsOnOneLine) {
+    ListFixture plain;
+    plain.AddAll({" abc.wav", " b.wav"});
+    ListFixture::ProcessEvents();
+    const int row_height = View(plain)->sizeHintForRow(0);
+    for (const char* line_break : {"\n", "\r", "\v", "\f", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
+        SCOPED_TRACE(testing::PrintToString(line_break));
+        ListFixture list;
+        const std::string name = std::string(" abc") + line_break + "def.wav";
+        list.AddAll({name, " b.wav"});
+        ListFixture::ProcessEvents();
+        const QModelIndex entry = View(list)->model()->index(0, 0);
+        EXPECT_EQ(entry.data(Qt::DisplayRole).toString(), QString::fromUtf8(" abc\xEF\xBF\xBD" "def.wav"));
+        EXPECT_EQ(View(list)->sizeHintForRow(0), row_height);
+        EXPECT_EQ(View(list)->visualRect(View(list)->model()->index(1, 0)).top(), row_height);
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(list.list)->child(0);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromUtf8(name.c_str()));
+    }
+}
+
 TEST(ListBoxView, SelectedEntriesArePaintedHighlighted) {
     ListFixture list;
     list.AddAll({" a", " b", " c"});

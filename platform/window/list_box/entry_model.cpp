@@ -16,8 +16,9 @@ QVariant EntryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || static_cast<std::size_t>(index.row()) >= entries_.settled_size()) return {};
     const std::string_view text = entries_.text(static_cast<std::size_t>(index.row()));
     if (role == Qt::AccessibleDescriptionRole) return QString::fromLatin1(EntryKind(text));
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
-    return DisplayText(text);
+    if (role == Qt::DisplayRole) return OneLineText(DisplayText(text));
+    if (role == Qt::AccessibleTextRole) return DisplayText(text);
+    return {};
 }
 
 Qt::ItemFlags EntryModel::flags(const QModelIndex& index) const {

@@ -215,13 +215,15 @@ bool ListBoxView::event(QEvent* event) {
 // nothing over an entry that shows whole.
 void ListBoxView::ShowEntryTip(const QHelpEvent& help) {
     const QModelIndex item = indexAt(help.pos());
+    // Measured as drawn, on one line; shown as the name is.
     const QString text = item.isValid() ? model_->data(item, Qt::DisplayRole).toString() : QString();
+    const QString name = item.isValid() ? model_->data(item, Qt::AccessibleTextRole).toString() : QString();
     const QRect row = visualRect(item);
     // The item delegate keeps this margin on both sides of an entry's text.
     const int margins = 2 * (QWidget::style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     const bool whole = text.isEmpty() || fontMetrics().horizontalAdvance(text) + margins <= row.width();
     // An empty tip hides the one shown at once.
-    QToolTip::showText(help.globalPos(), whole ? QString() : text, viewport(), row);
+    QToolTip::showText(help.globalPos(), whole ? QString() : name, viewport(), row);
 }
 
 bool ListBoxView::viewportEvent(QEvent* event) {

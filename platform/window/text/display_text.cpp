@@ -12,3 +12,14 @@ QString DisplayText(std::string_view bytes) {
     const std::string decoded = text::DecodeCp932ToUtf8(bytes);
     return QString::fromUtf8(decoded.data(), static_cast<qsizetype>(decoded.size()));
 }
+
+QString OneLineText(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x9C || u == 0x2028 ||
+            u == 0x2029) {
+            c = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}

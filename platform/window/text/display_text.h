@@ -9,3 +9,10 @@
 class QString;
 
 QString DisplayText(std::string_view bytes);
+
+// The text on one line, as a field or a list entry shows a name: a line
+// break would leave only its first line in view (and make a list's rows two
+// lines high), and Qt draws only the part of a text before a U+009C (its
+// mark between variants of one text). Each shows as the replacement
+// character, as bytes that cannot be decoded do.
+QString OneLineText(QString text);

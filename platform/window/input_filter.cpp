@@ -85,16 +85,16 @@ QWidget* WidgetOfWindow(const QObject* window) {
     return nullptr;
 }
 
-// A press of a mouse button on a dialog that is disabled, as its window
-// reads it from the display: Qt gives the focus to the control under the
-// mouse before any filter of the control sees the press, so it is stopped
-// on its way to the control.
-bool IsPressOnDisabledDialog(const QObject& window, const QEvent& event) {
-    if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonDblClick) return false;
+// The dialog a press of a mouse button is for when that dialog is disabled,
+// as its window reads the press from the display; null otherwise. Qt gives
+// the focus to the control under the mouse before any filter of the control
+// sees the press, so it is stopped on its way to the control.
+QWidget* DisabledDialogPressed(const QObject& window, const QEvent& event) {
+    if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonDblClick) return nullptr;
     Registry* windows = Windows();
     QWidget* widget = windows != nullptr ? WidgetOfWindow(&window) : nullptr;
     const Window* dialog = widget != nullptr ? windows->FindByWidget(widget) : nullptr;
-    return dialog != nullptr && dialog->kind == Kind::Dialog && !dialog->enabled;
+    return dialog != nullptr && dialog->kind == Kind::Dialog && !dialog->enabled ? widget : nullptr;
 }
 
 bool IsAltSpace(const QKeyEvent& key) {
@@ -114,7 +114,11 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     if (!watched->isWidgetType()) {
         // The window's own event, before Qt hands it to the control under the mouse.
-        if (watched->isWindowType() && IsPressOnDisabledDialog(*watched, *event)) {
+        if (QWidget* dialog = watched->isWindowType() ? DisabledDialogPressed(*watched, *event) : nullptr) {
+            // The window over it takes the keyboard, as the platform
+            // activates the box that a click on a disabled window is meant
+            // for (the user may have been in another program meanwhile).
+            if (QWidget* over = WindowOver(*dialog)) over->activateWindow();
             event->ignore();
             return true;
         }

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/window/accessible_dialog.h"
 #include "platform/window/control_text.h"
@@ -147,6 +148,9 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     // filter keeps the user's input from it.
     const BOOL was_disabled = target->enabled ? FALSE : TRUE;
     target->enabled = enable != FALSE;
+    // Nor does it take the keyboard: Qt would activate it when clicked, and
+    // a window manager give it the focus, under the box that owns it.
+    if (QWindow* shown = target->widget->windowHandle()) shown->setFlag(Qt::WindowDoesNotAcceptFocus, !target->enabled);
     if (target->enabled == (was_disabled != FALSE)) AnnounceEnabledChange(*target);
     return was_disabled;
 }

@@ -1104,12 +1104,22 @@ def check_reader(stage, options, report):
         pass
     report.expect(heard_ok(), "the box takes the focus as it opens: its OK button is heard",
                   f"heard {mv.reader.focus_names(pressed)}")
-    x_box = mv.x.find_window(mv.title)
-    if x_box is not None:
-        mv.x.focus(x_box)
-    mv.key("Return")
+    # A click on the disabled main window moves nothing there: the box keeps
+    # the keyboard, and once it is gone the list has the focus, not the
+    # button clicked. What a click that did either would have done is heard
+    # by the time the box, clicked after it, has closed.
+    clicked = mv.press_button("ﾍﾙﾌﾟ(H)")
+    box_ok = next(iter(box.find(role="push button", name="OK")), None)
+    if box_ok is not None:
+        mv.click(box_ok)
+    else:
+        mv.key("Return")
     mv.wait(lambda: mv.title not in mv.child_window_names(), "the box to close", 5)
     mv.wait(lambda: "enabled" in mv.node.states(), "the main window to read enabled again", 5)
+    mv.wait(lambda: mv.reader.focus_names(clicked), "the focus back in the main window", 5)
+    report.expect_equal(mv.reader.focus_names(clicked), ["Directory:"],
+                        "a click on the main window under the box: nothing of it is heard, and the list has the "
+                        "focus again once the box is closed")
 
     mv.focus()
     mv.key("F1")

@@ -1121,6 +1121,18 @@ def check_reader(stage, options, report):
                         "a click on the main window under the box: nothing of it is heard, and the list has the "
                         "focus again once the box is closed")
 
+    # Into a directory: the entry the reader heard take the focus goes with
+    # the old entries, and it hears the list, filled anew, take it instead.
+    clicked = mv.double_click_entry("[&amp folder]")
+    mv.wait(lambda: mv.directory().endswith("&amp folder"), "the directory &amp folder", 5)
+    heard_list = lambda: mv.reader.focus_names(clicked)[-1:] == [list_node.name()]
+    try:
+        mv.wait(heard_list, "the list heard taking the focus", 5)
+    except StageError:
+        pass
+    report.expect(heard_list(), "after a change of directory the list is heard taking the focus",
+                  f"heard {mv.reader.focus_names(clicked)}")
+
     mv.focus()
     mv.key("F1")
     help_window = None

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QItemSelection>
 #include <QPointer>
@@ -96,6 +97,7 @@ void ListBoxView::ResetContent() {
     notice_pending_ = false;
     last_press_ = {};
     pressed_row_ = Selection::none;
+    refilled_ = true;
     MarkViewStale(true);
 }
 
@@ -176,6 +178,15 @@ void ListBoxView::SyncView() {
     selection_stale_ = false;
     caret_stale_ = false;
     syncing_ = false;
+    if (refilled_) {
+        refilled_ = false;
+        // The entry an assistive tool last heard take the focus is gone with
+        // the old entries: it hears the list take it, filled anew.
+        if (hasFocus() && QAccessible::isActive()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
 }
 
 // Changes made through Qt itself, not through this class: an assistive

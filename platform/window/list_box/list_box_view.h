@@ -103,6 +103,8 @@ private:
     EntryModel* model_ = nullptr;
 
     bool selection_stale_ = false;
+    // Emptied since the view was last in step with the entries.
+    bool refilled_ = false;
     bool caret_stale_ = false;
     bool sync_posted_ = false;
     bool syncing_ = false;

@@ -5,7 +5,7 @@
 // The server holds about 400 ms of the stream, so that the program's
 // threads can be kept from the processor that long on a busy machine
 // before anything is heard missing. Only sound is written: the server
-// starts the stream once it holds one request's worth (or at once, for a
+// starts the stream once it holds two requests' worth (or when told, for a
 // short end), plays it to its last frame and then waits, so that sound
 // written after that starts at once and sound written before it joins on
 // with no gap. A stop drops what the server holds.
@@ -131,6 +131,7 @@ public:
         pa_threaded_mainloop_lock(loop_);
         pad_frames_ = 0;
         written_frames_ = 0;
+        start_held_ = false;
         if (stream_ && !lost_.load(std::memory_order_relaxed)) {
             if (pa_operation* flushed = pa_stream_flush(stream_, nullptr, nullptr)) pa_operation_unref(flushed);
         }
@@ -145,8 +146,10 @@ public:
         started_ = false;
         pad_frames_ = 0;
         written_frames_ = 0;
+        start_held_ = false;
         FreeTimer(drain_timer_);
         FreeTimer(poll_timer_);
+        FreeTimer(start_timer_);
         FreeTimer(answer_timer_);
         if (stream_) {
             pa_stream_set_state_callback(stream_, nullptr, nullptr);
@@ -254,7 +257,9 @@ private:
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(-1);
         attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(held_ms * PA_USEC_PER_MSEC, &spec));
-        attr.prebuf = request;
+        // Two requests: what a short end needs ahead of its silence for the
+        // next sound to be written over it (see Write).
+        attr.prebuf = 2 * request;
         attr.minreq = request;
         attr.fragsize = static_cast<std::uint32_t>(-1);
         const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING |
@@ -283,25 +288,49 @@ private:
     // it up to a period's worth of the sound's end was left unplayed. The
     // next sound is written over that silence, so that it joins on with no
     // gap.
-    void Write() {
-        if (!started_ || !stream_ || lost_.load(std::memory_order_relaxed)) return;
+    //
+    // A short end that starts the stream from silence, with less than two
+    // requests of sound, is held back instead: written, but neither started
+    // nor followed by silence, for a request's time (StartTick). Its play's
+    // notice goes out at once, and the next file comes within a few
+    // milliseconds; started at once, the server would be reading the
+    // silence by then, and a request of it stayed between the two files.
+    // Held, the next file's sound joins on as it comes.
+    //
+    // Returns whether any sound was written. may_hold false: a short end
+    // is started and followed by its silence in any case.
+    bool Write(bool may_hold = true) {
+        if (!started_ || !stream_ || lost_.load(std::memory_order_relaxed)) return false;
+        bool wrote = false;
         for (;;) {
             std::size_t bytes = pa_stream_writable_size(stream_);
-            if (bytes == static_cast<std::size_t>(-1) || bytes < frame_bytes_) return;
+            if (bytes == static_cast<std::size_t>(-1) || bytes < frame_bytes_) return wrote;
             void* data = nullptr;
-            if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data || bytes < frame_bytes_) return;
+            if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data || bytes < frame_bytes_) return wrote;
             const std::size_t frames = bytes / frame_bytes_;
             const std::optional<std::size_t> unplayed = Unplayed();
             // Before the server has told its timing, none of what it was
             // given can be taken for heard: a notice waits for the timing
             // rather than run ahead of the sound.
             const std::size_t held = unplayed ? *unplayed : written_frames_;
-            const std::size_t sound =
-                source_->Fill(static_cast<float*>(data), frames, held > pad_frames_ ? held - pad_frames_ : 0);
+            const std::size_t ahead = held > pad_frames_ ? held - pad_frames_ : 0;
+            const std::size_t sound = source_->Fill(static_cast<float*>(data), frames, ahead);
             if (sound == 0) {
                 pa_stream_cancel_write(stream_);
-                return;
+                return wrote;
             }
+            wrote = true;
+            if (may_hold && sound < frames && (start_held_ || ahead == 0) && ahead + sound < 2 * request_frames_) {
+                pad_frames_ = 0;
+                written_frames_ += sound;
+                pa_stream_write(stream_, data, sound * frame_bytes_, nullptr, 0, PA_SEEK_RELATIVE);
+                if (!start_held_) {
+                    start_held_ = true;
+                    Arm(start_timer_, FramesToUsec(request_frames_), &PulseOutput::StartTick);
+                }
+                return wrote;
+            }
+            start_held_ = false;
             // Over the silence only while the server is surely not yet reading
             // it: a write behind the server's read position is lost. Written
             // later, the silence stays, as short a gap as the sound that came
@@ -324,9 +353,28 @@ private:
                 // What is short of the start threshold is an end: it plays now.
                 if (pa_operation* started = pa_stream_trigger(stream_, nullptr, nullptr)) pa_operation_unref(started);
                 if (pad_frames_ > 0) ArmPoll();
-                return;
+                return wrote;
             }
         }
+    }
+
+    // On libpulse's thread, a request's time after a short end was held
+    // back: sound that came meanwhile follows on as any other; with none,
+    // the end is started and followed by its silence now.
+    static void StartTick(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+        auto* output = static_cast<PulseOutput*>(self);
+        if (!output->start_held_ || !output->started_ || !output->stream_ ||
+            output->lost_.load(std::memory_order_relaxed)) {
+            return;
+        }
+        output->start_held_ = false;
+        if (output->Write(false)) return;
+        output->pad_frames_ = output->request_frames_;
+        output->written_frames_ += output->pad_frames_;
+        pa_stream_write(output->stream_, output->silence_.data(), output->pad_frames_ * output->frame_bytes_, nullptr,
+                        0, PA_SEEK_RELATIVE);
+        if (pa_operation* started = pa_stream_trigger(output->stream_, nullptr, nullptr)) pa_operation_unref(started);
+        output->ArmPoll();
     }
 
     // While silence follows the last sound written, the source is asked
@@ -433,6 +481,7 @@ private:
     pa_stream* stream_ = nullptr;
     pa_time_event* drain_timer_ = nullptr;
     pa_time_event* poll_timer_ = nullptr;  // asks the source again while silence follows the sound
+    pa_time_event* start_timer_ = nullptr;  // starts a short end held back
     pa_time_event* answer_timer_ = nullptr;  // ends the open's waits for the server
     bool answer_late_ = false;  // the loop's lock: the server has not answered within answer_ms
     std::atomic<bool> reached_{false};  // the last connect reached a server's socket
@@ -448,6 +497,9 @@ private:
     std::size_t written_frames_ = 0;
     int rate_ = 0;
     bool started_ = false;  // the loop's lock
+    // The loop's lock: a short end has been written without its silence and
+    // waits for start_timer_ (see Write).
+    bool start_held_ = false;
     std::atomic<bool> lost_{false};
 };
 

@@ -14,6 +14,7 @@
 #include "platform/media/channel_layout.h"
 
 #include <pulse/pulseaudio.h>
+#include <pulse/rtclock.h>
 
 #include <algorithm>
 #include <atomic>
@@ -131,6 +132,7 @@ public:
         pa_threaded_mainloop_lock(loop_);
         pad_frames_ = 0;
         written_frames_ = 0;
+        write_floor_.reset();
         start_held_ = false;
         if (stream_ && !lost_.load(std::memory_order_relaxed)) {
             if (pa_operation* flushed = pa_stream_flush(stream_, nullptr, nullptr)) pa_operation_unref(flushed);
@@ -146,6 +148,7 @@ public:
         started_ = false;
         pad_frames_ = 0;
         written_frames_ = 0;
+        write_floor_.reset();
         start_held_ = false;
         FreeTimer(drain_timer_);
         FreeTimer(poll_timer_);
@@ -322,6 +325,7 @@ private:
             wrote = true;
             if (may_hold && sound < frames && (start_held_ || ahead == 0) && ahead + sound < 2 * request_frames_) {
                 pad_frames_ = 0;
+                NoteWriteAt(written_frames_);
                 written_frames_ += sound;
                 pa_stream_write(stream_, data, sound * frame_bytes_, nullptr, 0, PA_SEEK_RELATIVE);
                 if (!start_held_) {
@@ -340,6 +344,7 @@ private:
                                           ? static_cast<std::int64_t>(pad_frames_ * frame_bytes_)
                                           : 0;
             pad_frames_ = sound < frames ? request_frames_ : 0;
+            NoteWriteAt(written_frames_ - static_cast<std::size_t>(back) / frame_bytes_);
             written_frames_ = written_frames_ - static_cast<std::size_t>(back) / frame_bytes_ + sound + pad_frames_;
             // The fill left the rest of the buffer silent; what that falls
             // short of the silence follows on from a buffer of its own.
@@ -370,6 +375,7 @@ private:
         output->start_held_ = false;
         if (output->Write(false)) return;
         output->pad_frames_ = output->request_frames_;
+        output->NoteWriteAt(output->written_frames_);
         output->written_frames_ += output->pad_frames_;
         pa_stream_write(output->stream_, output->silence_.data(), output->pad_frames_ * output->frame_bytes_, nullptr,
                         0, PA_SEEK_RELATIVE);
@@ -406,12 +412,41 @@ private:
 
     // Frames written that the server has not played yet, by its timing;
     // none before the server has told its timing.
+    //
+    // Never less than the frames written since any write began, less what
+    // the server can have played since then. libpulse reckons the latency
+    // from the server's last timing report on, by the clock, as if the
+    // stream played all the while: after the program was held from the
+    // processor for longer than the server held (stopped, or starved on a
+    // loaded machine), the stream had run dry and begun again, and until
+    // the next report (a fifth of a second later, in a test) the reckoning
+    // said that nothing of what was written since was still to be heard.
+    // Every silence after a decoder's block then stayed, 23 ms of it after
+    // every 46 ms of sound, and what the server held counted as heard.
     std::optional<std::size_t> Unplayed() const {
         pa_usec_t latency = 0;
         int negative = 0;
         if (pa_stream_get_latency(stream_, &latency, &negative) != 0) return std::nullopt;
-        if (negative) return 0;
-        return static_cast<std::size_t>(latency * static_cast<pa_usec_t>(rate_) / PA_USEC_PER_SEC);
+        const std::size_t reckoned =
+            negative ? 0 : static_cast<std::size_t>(latency * static_cast<pa_usec_t>(rate_) / PA_USEC_PER_SEC);
+        if (!write_floor_) return reckoned;
+        const std::int64_t surely = static_cast<std::int64_t>(written_frames_) + *write_floor_ - PlayableFramesNow();
+        return std::max<std::int64_t>(static_cast<std::int64_t>(reckoned), surely);
+    }
+
+    // The clock in frames, a hundredth fast: a sink's clock may run a
+    // little ahead of the system's, and what it can have played is not
+    // underestimated.
+    std::int64_t PlayableFramesNow() const {
+        return static_cast<std::int64_t>(static_cast<long double>(pa_rtclock_now()) * rate_ * 1.01L / PA_USEC_PER_SEC);
+    }
+
+    // Under the loop's lock, as a write begins at start (frames since the
+    // stream began or was flushed): none of it can have been played before
+    // now.
+    void NoteWriteAt(std::size_t start) {
+        const std::int64_t floor = PlayableFramesNow() - static_cast<std::int64_t>(start);
+        if (!write_floor_ || floor > *write_floor_) write_floor_ = floor;
     }
 
     // On libpulse's thread, the output gone: what would be played is taken
@@ -495,6 +530,10 @@ private:
     // The loop's lock: frames written since the stream began or was last
     // flushed, net of silence written over.
     std::size_t written_frames_ = 0;
+    // The loop's lock: the largest, over the writes since then, of the
+    // clock in frames when a write began less where it began; none before
+    // the first.
+    std::optional<std::int64_t> write_floor_;
     int rate_ = 0;
     bool started_ = false;  // the loop's lock
     // The loop's lock: a short end has been written without its silence and

@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -147,6 +148,79 @@ const QueueRow kQueues[] = {
 
 INSTANTIATE_TEST_SUITE_P(Queues, ServerStream, testing::ValuesIn(kQueues),
                          [](const testing::TestParamInfo<QueueRow>& info) { return info.param.name; });
+
+// Stops this process (every thread of the layer) for stop_ms after
+// delay_ms, from a child of its own, as a shell's Ctrl+Z and fg do.
+pid_t HoldFromTheProcessor(int delay_ms, int stop_ms) {
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child == 0) {
+        const timespec delay{delay_ms / 1000, (delay_ms % 1000) * 1000000L};
+        const timespec stop{stop_ms / 1000, (stop_ms % 1000) * 1000000L};
+        nanosleep(&delay, nullptr);
+        kill(parent, SIGSTOP);
+        nanosleep(&stop, nullptr);
+        kill(parent, SIGCONT);
+        _exit(0);
+    }
+    return child;
+}
+
+// Held from the processor for longer than the server holds of the stream,
+// in the first of two files: the server runs dry and the sound breaks off
+// there, once. The second file, decoded once the program runs again, plays
+// whole with no break in it. (Between the two a break may come: everything
+// of the program wakes at once, and the window may take longer than the
+// rest of the first file to queue the second.)
+TEST(ServerStreamHeld, PlaysOnWithoutBreaksOnceTheProgramRunsAgain) {
+    if (!HavePulseServer() || !HaveRecorder()) GTEST_SKIP() << "no pulseaudio, pactl or parec";
+    ServerDirectory directory;
+    unsetenv("SDL_AUDIODRIVER");
+    PulseServer server(directory, {kSink});
+    ASSERT_TRUE(server.Up()) << "the test's PulseAudio server did not come up";
+    Scratch scratch;
+    // 680 ms, then 900 ms: the first ends once the program runs again, so
+    // that the second is decoded from then on.
+    const NoiseQueue queue = WriteNoiseQueue(scratch, {30000, 40000});
+    Recorder recorder(scratch.Path("sink.raw"));
+    ASSERT_TRUE(recorder.AwaitMore(2205)) << "the recorder never ran";
+
+    media_testing::NoticeRecorder notices;
+    const pid_t holder = HoldFromTheProcessor(250, 1000);
+    ASSERT_GT(holder, 0);
+    EXPECT_TRUE(PlayQueue(queue.files, notices)) << "every file's notice came";
+    EXPECT_TRUE(media_testing::WaitUntilOutputIdle(10000));
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(recorder.AwaitMore(8820));
+    media_testing::CloseOutput();
+    const std::vector<float> heard = recorder.Samples();
+
+    // The noise is never exactly zero: a silent frame inside the sound is a break.
+    std::vector<float> sound;
+    std::string breaks;  // where each break comes in the files' frames, and how long it is
+    std::size_t in_first = 0;
+    std::size_t in_second = 0;
+    const std::size_t second = 30000;
+    std::size_t silent_frames = 0;
+    for (std::size_t sample = 0; sample + 1 < heard.size(); sample += 2) {
+        if (heard[sample] == 0.0f && heard[sample + 1] == 0.0f) {
+            ++silent_frames;
+            continue;
+        }
+        if (silent_frames > 0 && !sound.empty()) {
+            const std::size_t at = sound.size() / 2;
+            in_first += at < second ? 1 : 0;
+            in_second += at > second ? 1 : 0;
+            breaks += " " + std::to_string(at) + "+" + std::to_string(silent_frames);
+        }
+        silent_frames = 0;
+        sound.insert(sound.end(), {heard[sample], heard[sample + 1]});
+    }
+    EXPECT_TRUE(sound == queue.samples) << "every frame of both files heard once, in order";
+    EXPECT_EQ(in_first, 1u) << "the first file breaks off only while the program is stopped; breaks (at frame+length):"
+                            << breaks;
+    EXPECT_EQ(in_second, 0u) << "the second file plays whole; breaks (at frame+length):" << breaks;
+}
 
 }  // namespace
 }  // namespace media_test

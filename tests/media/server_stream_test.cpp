@@ -217,7 +217,8 @@ TEST(ServerStreamHeld, PlaysOnWithoutBreaksOnceTheProgramRunsAgain) {
         sound.insert(sound.end(), {heard[sample], heard[sample + 1]});
     }
     EXPECT_TRUE(sound == queue.samples) << "every frame of both files heard once, in order";
-    EXPECT_EQ(in_first, 1u) << "the first file breaks off only while the program is stopped; breaks (at frame+length):"
+    // None, should the stop have come before the first file began.
+    EXPECT_LE(in_first, 1u) << "the first file breaks off only while the program is stopped; breaks (at frame+length):"
                             << breaks;
     EXPECT_EQ(in_second, 0u) << "the second file plays whole; breaks (at frame+length):" << breaks;
 }

@@ -604,6 +604,11 @@ def check_bursts(stage, options, report):
         report.expect(not wiped, f"{name}: every burst leaves the caption Stop(S), the label {BURST_TONES[0].name}, "
                       "both entries selected and sound at the sink",
                       f"(round, (caption, label, selected, heard)): {wiped}")
+    # The recorder hears the sink tens of milliseconds late (40 ms on
+    # PipeWire), so what the last Stop cut off can still come in after the
+    # caption has changed back: the silence is looked for from the first
+    # silent stretch on. A Stop that left the queue playing never gets there.
+    mv.wait(lambda: heard_now(stage, 0.05) <= tones.LOUD, "the sink silent after the last Stop", 2)
     exit_program(stage, mv, report, stage.recorder.frames(), None)
 
 

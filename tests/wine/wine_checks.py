@@ -398,6 +398,37 @@ def check_japanese_name(stage, report):
     exit_program(stage, mv, report)
 
 
+def check_unspelled_names(stage, report):
+    """Files the code page cannot spell, or whose path is too long for the
+    wave driver, play as the list names them: accents and Hangul under the
+    Japanese code page, a yen sign (which that code page would make a
+    backslash), a name of 255 characters."""
+    named = {"Ünïcødé ñ.wav": A, "한국어 ¥.wav": B, "L" * 251 + ".wav": C}
+    for name, item in named.items():
+        waves.write_wave(os.path.join(stage.waves, name), item)
+    mv = Morvane(stage)
+    entries = mv.entries()
+    report.require(sorted(entries[:3]) == sorted(" " + name for name in named), "the three files are listed",
+                   f"entries {entries[:4]}")
+    in_list = [named[entry[1:]] for entry in entries[:3]]
+    mv.click(IDC_ALL)
+    mv.wait(lambda: mv.selected() == [0, 1, 2], "ALL to select the three files", 5)
+    begin = stage.recorder.frames()
+    mv.click(IDC_PLAY)
+    def ended():
+        box = mv.window_titled("morvane")
+        if box is not None:
+            mv.keys("enter", hwnd=box["hwnd"])
+            return "box"
+        return "ended" if mv.caption() == PLAY and mv.selected() == [] else None
+    outcome = mv.wait(ended, "the queue to end or an error box", 15)
+    report.expect_equal(outcome, "ended", "the queue plays to its end without an error box")
+    stage.recorder.wait_quiet(begin)
+    sequence = analyse(stage, report, begin, in_list)
+    report.expect(len(sequence.found) == 3, "the three files are heard in list order", sequence.failure)
+    exit_program(stage, mv, report)
+
+
 CHECKS = {
     "window": check_window,
     "list_order": check_list_order,
@@ -410,6 +441,7 @@ CHECKS = {
     "help": check_help,
     "help_missing": check_help_missing,
     "japanese_name": check_japanese_name,
+    "unspelled_names": check_unspelled_names,
     "selection": check_selection,
     "browse": check_browse,
 }

@@ -12,6 +12,58 @@ namespace win32_media {
 
 namespace {
 
+// The wave driver opens its element with the system's file I/O procedure,
+// which takes the name in the ANSI code page and a path of fewer than 128
+// characters (the old OpenFile's limit). A name that code page cannot spell
+// (a Korean or accented name under the Japanese one, a yen sign, which it
+// turns into a backslash) or whose path is longer reaches the driver as
+// another file or none, though the directory search listed it.
+constexpr std::size_t kDriverPathLimit = 128;
+
+// Whether the name comes back from the ANSI code page as it went in.
+bool Spelled(const std::wstring& name) {
+    const int size = static_cast<int>(name.size());
+    BOOL defaulted = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), size, nullptr, 0, nullptr, &defaulted);
+    if (length <= 0 || defaulted) return false;
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), size, bytes.data(), length, nullptr, nullptr);
+    std::wstring back(name.size(), L'\0');
+    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), length, back.data(), size) == size &&
+           back == name;
+}
+
+std::wstring FullPath(const std::wstring& name) {
+    const DWORD length = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return {};
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(name.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length) return {};
+    full.resize(written);
+    return full;
+}
+
+std::wstring ShortPath(const std::wstring& path) {
+    const DWORD length = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (length == 0) return {};
+    std::wstring short_path(length, L'\0');
+    const DWORD written = GetShortPathNameW(path.c_str(), short_path.data(), length);
+    if (written == 0 || written >= length) return {};
+    short_path.resize(written);
+    return short_path;
+}
+
+// The element as the driver can open it: the name itself where it can,
+// else the file's short path, when the file system keeps short names and
+// that one can be spelled and is short enough.
+std::wstring DriverElement(const std::wstring& name) {
+    const std::wstring full = FullPath(name);
+    if (full.empty() || (Spelled(name) && full.size() < kDriverPathLimit)) return name;
+    std::wstring short_path = ShortPath(full);
+    if (short_path.empty() || !Spelled(short_path) || short_path.size() >= kDriverPathLimit) return name;
+    return short_path;
+}
+
 // A text field of a request block: the wide form lives as long as the request.
 struct Field {
     explicit Field(const char* bytes) : present(bytes != nullptr), wide(present ? win32::Wide(bytes) : std::wstring()) {}
@@ -25,10 +77,11 @@ struct Field {
 std::uint32_t Open(std::uint32_t flags, std::uintptr_t callback, const char* type, const char* element, const char* alias,
                    unsigned& device) {
     const Field type_field(type), element_field(element), alias_field(alias);
+    const std::wstring driver_element = element_field.present ? DriverElement(element_field.wide) : std::wstring();
     MCI_OPEN_PARMSW block{};
     block.dwCallback = callback;
     block.lpstrDeviceType = type_field.Get();
-    block.lpstrElementName = element_field.Get();
+    block.lpstrElementName = element_field.present ? driver_element.c_str() : nullptr;
     block.lpstrAlias = alias_field.Get();
     const MCIERROR result = mciSendCommandW(0, MCI_OPEN, flags, reinterpret_cast<DWORD_PTR>(&block));
     device = block.wDeviceID;

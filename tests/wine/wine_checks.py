@@ -7,6 +7,7 @@ its last couple of milliseconds, and the completion notice comes some 20 ms
 after the last sample. The checks allow for that and no more."""
 
 import os
+import struct
 import time
 
 from harness import tones, waves
@@ -429,6 +430,61 @@ def check_unspelled_names(stage, report):
     exit_program(stage, mv, report)
 
 
+def pcm_wave(channels, rate, frames=800):
+    """A 16-bit PCM wave file, byte by byte, whose format chunk says what it
+    is told, however little sense that makes."""
+    align = max(channels, 1) * 2
+    data = b"\x00\x10" * (frames * max(channels, 1))
+    fmt = struct.pack("<HHIIHH", 1, channels, rate, (rate * align) & 0xFFFFFFFF, align, 16)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+# Formats the system's wave driver under Wine does not refuse but dies of,
+# taking the program with it: each row gives the open error instead.
+DEADLY_FORMATS = [
+    ("no_channels.wav", 0, 8000),
+    ("rate_1MHz.wav", 1, 1000000),
+    ("rate_4GHz.wav", 1, 0xFFFFFFFF),
+]
+
+
+def check_deadly_formats(stage, report):
+    """A wave file that names no channels, or a rate of a megahertz or more,
+    gives the open error and the program goes on: a tone after them plays."""
+    for name, channels, rate in DEADLY_FORMATS:
+        with open(os.path.join(stage.waves, name), "wb") as out:
+            out.write(pcm_wave(channels, rate))
+    write_tones(stage, [A])
+    mv = Morvane(stage)
+    entries = mv.entries()
+    for name, _, _ in DEADLY_FORMATS:
+        index = entries.index(" " + name)
+        mv.click_entry(index)
+        mv.wait(lambda: mv.selected() == [index], f"{name} selected", 5)
+        mv.click(IDC_PLAY)
+        def box_or_gone():
+            return not stage.program.running() or mv.window_titled("morvane")
+        outcome = mv.wait(box_or_gone, f"the open error for {name}, or the program's end", 10)
+        if outcome is True:
+            report.expect(False, f"{name}: the program is still running", stage.program.log_tail())
+            return
+        report.expect(OPEN_ERROR in outcome["texts"], f"{name}: the open error", f"texts {outcome['texts']}")
+        mv.keys("enter", hwnd=outcome["hwnd"])
+        mv.wait(lambda: mv.window_titled("morvane") is None, "the box to close", 5)
+        report.expect_equal(mv.caption(), PLAY, f"{name}: the caption stays Play(&P)")
+    index = entries.index(" " + A.name)
+    mv.click_entry(index)
+    mv.wait(lambda: mv.selected() == [index], "the tone selected", 5)
+    begin = stage.recorder.frames()
+    mv.click(IDC_PLAY)
+    mv.wait(lambda: mv.caption() == PLAY and mv.selected() == [], "the tone to end", 10)
+    stage.recorder.wait_quiet(begin)
+    sequence = analyse(stage, report, begin, [A])
+    report.expect(len(sequence.found) == 1, "the tone after them is heard", sequence.failure)
+    exit_program(stage, mv, report)
+
+
 CHECKS = {
     "window": check_window,
     "list_order": check_list_order,
@@ -442,6 +498,7 @@ CHECKS = {
     "help_missing": check_help_missing,
     "japanese_name": check_japanese_name,
     "unspelled_names": check_unspelled_names,
+    "deadly_formats": check_deadly_formats,
     "selection": check_selection,
     "browse": check_browse,
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/base/win32/wide_text.h"
+#include "platform/media/win32/driver_limits.h"
 
 namespace win32_media {
 
@@ -77,6 +78,9 @@ struct Field {
 std::uint32_t Open(std::uint32_t flags, std::uintptr_t callback, const char* type, const char* element, const char* alias,
                    unsigned& device) {
     const Field type_field(type), element_field(element), alias_field(alias);
+    // Refused here, the file gives the open error like any other the driver
+    // cannot play, and the program goes on.
+    if (element_field.present && BeyondDriverLimits(element_field.wide)) return MCIERR_INVALID_FILE;
     const std::wstring driver_element = element_field.present ? DriverElement(element_field.wide) : std::wstring();
     MCI_OPEN_PARMSW block{};
     block.dwCallback = callback;

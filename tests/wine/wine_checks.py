@@ -485,6 +485,27 @@ def check_deadly_formats(stage, report):
     exit_program(stage, mv, report)
 
 
+def check_no_samples(stage, report):
+    """A wave file whose data chunk holds no samples ends at once: the queue
+    goes on to the next file, which is heard, and ends."""
+    with open(os.path.join(stage.waves, "0_no_samples.wav"), "wb") as out:
+        out.write(pcm_wave(1, 8000, frames=0))
+    write_tones(stage, [A])
+    mv = Morvane(stage)
+    report.require(mv.entries()[:2] == [" 0_no_samples.wav", " " + A.name], "the two files are listed",
+                   f"entries {mv.entries()[:3]}")
+    mv.click(IDC_ALL)
+    mv.wait(lambda: mv.selected() == [0, 1], "ALL to select the two files", 5)
+    begin = stage.recorder.frames()
+    mv.click(IDC_PLAY)
+    mv.wait(lambda: mv.caption() == PLAY and mv.selected() == [], "the queue to end", 10)
+    report.expect_equal(mv.text(IDC_PLAY_FILE), "", "the Play File label is empty at the end")
+    stage.recorder.wait_quiet(begin)
+    sequence = analyse(stage, report, begin, [A])
+    report.expect(len(sequence.found) == 1, "the file after it is heard", sequence.failure)
+    exit_program(stage, mv, report)
+
+
 CHECKS = {
     "window": check_window,
     "list_order": check_list_order,
@@ -499,6 +520,7 @@ CHECKS = {
     "japanese_name": check_japanese_name,
     "unspelled_names": check_unspelled_names,
     "deadly_formats": check_deadly_formats,
+    "no_samples": check_no_samples,
     "selection": check_selection,
     "browse": check_browse,
 }

@@ -101,7 +101,30 @@ std::uint32_t Set(unsigned device, std::uint32_t flags, std::uintptr_t callback,
     return mciSendCommandW(device, MCI_SET, flags, reinterpret_cast<DWORD_PTR>(&block));
 }
 
+namespace {
+
+// The length of what the device holds, in its time format; false when the
+// driver does not say.
+bool Length(unsigned device, DWORD_PTR& length) {
+    MCI_STATUS_PARMS block{};
+    block.dwItem = MCI_STATUS_LENGTH;
+    if (mciSendCommandW(device, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&block)) != 0) return false;
+    length = block.dwReturn;
+    return true;
+}
+
+}  // namespace
+
 std::uint32_t Play(unsigned device, std::uint32_t flags, std::uintptr_t callback, std::uint32_t from, std::uint32_t to) {
+    // A wave file with no samples plays at once to its end, and its notice is
+    // due then; the wave driver under Wine gives none, so a queue would wait
+    // on it for ever. The notice is posted here, and the driver not asked.
+    DWORD_PTR length = 0;
+    const bool whole = (flags & (MCI_FROM | MCI_TO)) == 0;
+    if ((flags & MCI_NOTIFY) != 0 && whole && callback != 0 && Length(device, length) && length == 0) {
+        return PostMessageW(reinterpret_cast<HWND>(callback), MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, device) ? 0
+                                                                                                           : MCIERR_INTERNAL;
+    }
     MCI_PLAY_PARMS block{};
     block.dwCallback = callback;
     block.dwFrom = from;

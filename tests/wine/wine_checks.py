@@ -506,6 +506,40 @@ def check_no_samples(stage, report):
     exit_program(stage, mv, report)
 
 
+def check_long_path(stage, report):
+    """A directory whose path is longer than MAX_PATH is entered, listed and
+    named in the Directory label whole; its file plays; [..] leads back."""
+    parent = stage.waves
+    while len(wine_path(stage, parent)) < 240:
+        parent = os.path.join(parent, "d" * 20)
+    deep = os.path.join(parent, "x" * 60)
+    os.makedirs(deep)
+    waves.write_wave(os.path.join(deep, A.name), A)
+    mv = Morvane(stage, cwd=parent)
+    mv.click_entry(mv.entries().index("[" + "x" * 60 + "]"), count=2)
+    mv.wait(lambda: mv.entries()[0] == " " + A.name, "the deep directory's listing", 5)
+    report.note(f"a path of {len(wine_path(stage, deep))} characters")
+    report.expect_equal(mv.text(IDC_DIRECTORY), wine_path(stage, deep), "the Directory label names it whole")
+    mv.click_entry(0)
+    mv.wait(lambda: mv.selected() == [0], "its file selected", 5)
+    begin = stage.recorder.frames()
+    mv.click(IDC_PLAY)
+    def ended():
+        box = mv.window_titled("morvane")
+        if box is not None:
+            mv.keys("enter", hwnd=box["hwnd"])
+            return "box"
+        return "ended" if mv.caption() == PLAY and mv.selected() == [] else None
+    report.expect_equal(mv.wait(ended, "the file to end or an error box", 10), "ended", "the file plays to its end")
+    stage.recorder.wait_quiet(begin)
+    sequence = analyse(stage, report, begin, [A])
+    report.expect(len(sequence.found) == 1, "the file is heard", sequence.failure)
+    mv.click_entry(mv.entries().index("[..]"), count=2)
+    mv.wait(lambda: "[" + "x" * 60 + "]" in mv.entries(), "the listing of the parent", 5)
+    report.expect_equal(mv.text(IDC_DIRECTORY), wine_path(stage, parent), "the Directory label names the parent")
+    exit_program(stage, mv, report)
+
+
 CHECKS = {
     "window": check_window,
     "list_order": check_list_order,
@@ -521,6 +555,7 @@ CHECKS = {
     "unspelled_names": check_unspelled_names,
     "deadly_formats": check_deadly_formats,
     "no_samples": check_no_samples,
+    "long_path": check_long_path,
     "selection": check_selection,
     "browse": check_browse,
 }

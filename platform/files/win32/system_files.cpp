@@ -5,7 +5,6 @@
 #include <direct.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cwctype>
 #include <vector>
 
@@ -41,11 +40,32 @@ bool FindEnd(void* search) { return FindClose(search) != 0; }
 
 std::uint32_t Attributes(std::string_view path) { return GetFileAttributesW(win32::Wide(path).c_str()); }
 
+namespace {
+
+// The system's current directory, however long. The run-time library's
+// _wgetcwd reads it into a buffer of MAX_PATH characters and, for a longer
+// path (which the system lets a change of directory reach), hands back that
+// buffer unwritten: what the Directory label then showed was stack garbage.
+bool SystemCurrentDirectory(std::wstring& path) {
+    std::wstring current(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
+        if (length == 0) return false;
+        if (length < current.size()) {
+            current.resize(length);
+            path = std::move(current);
+            return true;
+        }
+        current.resize(length);
+    }
+}
+
+}  // namespace
+
 bool CurrentDirectory(std::string& path) {
-    wchar_t* current = _wgetcwd(nullptr, 0);
-    if (current == nullptr) return false;
+    std::wstring current;
+    if (!SystemCurrentDirectory(current)) return false;
     path = win32::Bytes(current);
-    std::free(current);
     return true;
 }
 
@@ -56,13 +76,12 @@ namespace {
 // run-time library's change of directory records it; not every one does,
 // so the change records it itself.
 void RememberDriveDirectory() {
-    wchar_t* current = _wgetcwd(nullptr, 0);
-    if (current == nullptr) return;
+    std::wstring current;
+    if (!SystemCurrentDirectory(current) || current.size() < 2) return;
     if (std::iswalpha(current[0]) && current[1] == L':') {
         const wchar_t name[] = {L'=', static_cast<wchar_t>(std::towupper(current[0])), L':', L'\0'};
-        SetEnvironmentVariableW(name, current);
+        SetEnvironmentVariableW(name, current.c_str());
     }
-    std::free(current);
 }
 
 }  // namespace

@@ -56,12 +56,13 @@ std::wstring ShortPath(const std::wstring& path) {
 
 // The element as the driver can open it: the name itself where it can,
 // else the file's short path, when the file system keeps short names and
-// that one can be spelled and is short enough.
+// that one can be spelled. (Wine's driver takes a path up to MAX_PATH, so a
+// short path over the limit may still reach it there.)
 std::wstring DriverElement(const std::wstring& name) {
     const std::wstring full = FullPath(name);
     if (full.empty() || (Spelled(name) && full.size() < kDriverPathLimit)) return name;
     std::wstring short_path = ShortPath(full);
-    if (short_path.empty() || !Spelled(short_path) || short_path.size() >= kDriverPathLimit) return name;
+    if (short_path.empty() || !Spelled(short_path)) return name;
     return short_path;
 }
 

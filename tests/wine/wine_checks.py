@@ -540,6 +540,20 @@ def check_long_path(stage, report):
     exit_program(stage, mv, report)
 
 
+def check_help_references(stage, report):
+    """Character references a browser would not pass on (NUL, a surrogate,
+    beyond U+10FFFF) show as the replacement character; the rest of the
+    topic reads as written."""
+    with open(os.path.join(stage.program_dir, "morvane.HLP"), "w", encoding="utf-8") as out:
+        out.write(f"HELP 1\n@topic 0x20066 {HELP_TITLE}\n<p>前 &#xD800; &#0; &#x110000; 後</p>\n")
+    mv = Morvane(stage)
+    mv.keys("f1")
+    help_window = mv.wait_window(HELP_TITLE, 10)
+    report.expect("前 \ufffd \ufffd \ufffd 後" in help_window["texts"], "the topic's text, each reference replaced",
+                  f"texts {help_window['texts']}")
+    exit_program(stage, mv, report)
+
+
 CHECKS = {
     "window": check_window,
     "list_order": check_list_order,
@@ -551,6 +565,7 @@ CHECKS = {
     "about_while_playing": check_about_while_playing,
     "help": check_help,
     "help_missing": check_help_missing,
+    "help_references": check_help_references,
     "japanese_name": check_japanese_name,
     "unspelled_names": check_unspelled_names,
     "deadly_formats": check_deadly_formats,

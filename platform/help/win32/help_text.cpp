@@ -55,8 +55,12 @@ bool Reference(std::string_view name, std::string& out) {
         const bool hex = name[1] == 'x' || name[1] == 'X';
         const std::string digits(name.substr(hex ? 2 : 1));
         char* end = nullptr;
-        const unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
+        unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
         if (digits.empty() || *end != '\0') return false;
+        // As a browser reads them: NUL would end the window's text there, and
+        // a surrogate's bytes are no UTF-8, which would have the whole topic
+        // read in the fallback code page.
+        if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;
         AppendUtf8(out, code);
         return true;
     }

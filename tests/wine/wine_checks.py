@@ -430,35 +430,42 @@ def check_unspelled_names(stage, report):
     exit_program(stage, mv, report)
 
 
-def pcm_wave(channels, rate, frames=800):
-    """A 16-bit PCM wave file, byte by byte, whose format chunk says what it
-    is told, however little sense that makes."""
-    align = max(channels, 1) * 2
+def format_wave(channels, rate, frames=800, tag=1, align=None):
+    """A wave file, byte by byte, whose format chunk says what it is told,
+    however little sense that makes: 16-bit PCM unless told another tag."""
+    if align is None:
+        align = max(channels, 1) * 2
     data = b"\x00\x10" * (frames * max(channels, 1))
-    fmt = struct.pack("<HHIIHH", 1, channels, rate, (rate * align) & 0xFFFFFFFF, align, 16)
+    fmt = struct.pack("<HHIIHH", tag, channels, rate, (rate * align) & 0xFFFFFFFF, align, 16 if tag == 1 else 8)
+    if tag != 1:
+        fmt += struct.pack("<H", 0)
     body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
+WAVE_FORMAT_MULAW = 7
+
 # Formats the system's wave driver under Wine does not refuse but dies of,
 # taking the program with it: each row gives the open error instead.
 DEADLY_FORMATS = [
-    ("no_channels.wav", 0, 8000),
-    ("rate_1MHz.wav", 1, 1000000),
-    ("rate_4GHz.wav", 1, 0xFFFFFFFF),
+    ("no_channels.wav", dict(channels=0, rate=8000)),
+    ("rate_1MHz.wav", dict(channels=1, rate=1000000)),
+    ("rate_4GHz.wav", dict(channels=1, rate=0xFFFFFFFF)),
+    ("mulaw_no_block.wav", dict(channels=1, rate=8000, tag=WAVE_FORMAT_MULAW, align=0)),
 ]
 
 
 def check_deadly_formats(stage, report):
-    """A wave file that names no channels, or a rate of a megahertz or more,
-    gives the open error and the program goes on: a tone after them plays."""
-    for name, channels, rate in DEADLY_FORMATS:
+    """A wave file that names no channels, a rate of a megahertz or more, or
+    a compressed format with no block size gives the open error and the
+    program goes on: a tone after them plays."""
+    for name, fields in DEADLY_FORMATS:
         with open(os.path.join(stage.waves, name), "wb") as out:
-            out.write(pcm_wave(channels, rate))
+            out.write(format_wave(**fields))
     write_tones(stage, [A])
     mv = Morvane(stage)
     entries = mv.entries()
-    for name, _, _ in DEADLY_FORMATS:
+    for name, _ in DEADLY_FORMATS:
         index = entries.index(" " + name)
         mv.click_entry(index)
         mv.wait(lambda: mv.selected() == [index], f"{name} selected", 5)
@@ -489,7 +496,7 @@ def check_no_samples(stage, report):
     """A wave file whose data chunk holds no samples ends at once: the queue
     goes on to the next file, which is heard, and ends."""
     with open(os.path.join(stage.waves, "0_no_samples.wav"), "wb") as out:
-        out.write(pcm_wave(1, 8000, frames=0))
+        out.write(format_wave(1, 8000, frames=0))
     write_tones(stage, [A])
     mv = Morvane(stage)
     report.require(mv.entries()[:2] == [" 0_no_samples.wav", " " + A.name], "the two files are listed",

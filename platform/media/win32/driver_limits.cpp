@@ -57,9 +57,12 @@ bool BeyondDriverLimits(const std::wstring& path) {
         if (!file.ReadAt(offset, chunk, sizeof chunk)) return false;
         const std::uint32_t size = U32(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            unsigned char format[8];
+            unsigned char format[14];
             if (size < sizeof format || !file.ReadAt(offset + sizeof chunk, format, sizeof format)) return false;
-            return U16(format + 2) == 0 || U32(format + 4) > kHighestRate;
+            const std::uint16_t channels = U16(format + 2);
+            const std::uint32_t rate = U32(format + 4);
+            const std::uint16_t block_align = U16(format + 12);
+            return channels == 0 || rate == 0 || rate > kHighestRate || block_align == 0;
         }
         offset += sizeof chunk + size + (size & 1);
     }

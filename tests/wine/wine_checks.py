@@ -11,6 +11,7 @@ import struct
 import time
 
 from harness import tones, waves
+from harness.procs import StageError
 from harness.sound import SINK_RATE
 from wine_program import (ID_HELP, IDC_ALL, IDC_CLEAR, IDC_DIRECTORY, IDC_FILE_LIST, IDC_PLAY, IDC_PLAY_FILE, IDCANCEL,
                      PLAY, STOP, TITLE, Morvane)
@@ -561,6 +562,30 @@ def check_help_references(stage, report):
     exit_program(stage, mv, report)
 
 
+def check_browse_after_keys(stage, report):
+    """After the arrow keys have moved the selection from one file to
+    another, a double-click on a directory enters it: the entry the
+    double-click opens is the one it lands on."""
+    write_tones(stage)
+    sub = os.path.join(stage.waves, "sub")
+    os.makedirs(sub)
+    mv = Morvane(stage)
+    mv.click_entry(0)
+    mv.wait(lambda: mv.selected() == [0], "entry 0 selected", 5)
+    mv.keys("down", "down")
+    mv.wait(lambda: mv.selected() == [2], "the arrows to select entry 2", 5)
+    mv.click_entry(mv.entries().index("[sub]"), count=2)
+    def entered():
+        return mv.text(IDC_DIRECTORY).lower() == wine_path(stage, sub).lower()
+    try:
+        mv.wait(entered, "the Directory label of sub", 5)
+    except StageError:
+        pass
+    report.expect(entered(), "the double-click enters sub", f"label {mv.text(IDC_DIRECTORY)!r}")
+    report.expect_equal(mv.entries()[:1], ["[..]"], "sub's listing")
+    exit_program(stage, mv, report)
+
+
 CHECKS = {
     "window": check_window,
     "list_order": check_list_order,
@@ -580,4 +605,5 @@ CHECKS = {
     "long_path": check_long_path,
     "selection": check_selection,
     "browse": check_browse,
+    "browse_after_keys": check_browse_after_keys,
 }

@@ -34,6 +34,18 @@ std::string Entry(HWND list, WPARAM index, bool& found) {
     return win32::Bytes(wide);
 }
 
+// In a list of several selections the entry that LB_GETCURSEL names is the
+// one with the focus rectangle. Wine's list box answers with the entry the
+// last selection started from instead, so that after the arrow keys a
+// double-click on a directory was taken for one on the file selected before
+// it, and did nothing; the caret is asked for in its place.
+LRESULT CurrentSelection(HWND list) {
+    const LONG_PTR style = GetWindowLongPtrW(list, GWL_STYLE);
+    if ((style & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) == 0) return SendMessageW(list, LB_GETCURSEL, 0, 0);
+    if (SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0) return LB_ERR;
+    return SendMessageW(list, LB_GETCARETINDEX, 0, 0);
+}
+
 }  // namespace
 
 std::intptr_t Send(HWND window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
@@ -56,6 +68,7 @@ std::intptr_t Send(HWND window, unsigned message, std::uintptr_t wparam, std::in
         if (!found || lparam == 0) return LB_ERR;
         return win32::CopyBytes(entry, reinterpret_cast<char*>(lparam), kEntryCapacity);
     }
+    case LB_GETCURSEL: return CurrentSelection(window);
     case LB_GETTEXTLEN: {
         bool found = false;
         const std::string entry = Entry(window, wparam, found);

@@ -404,17 +404,21 @@ def check_unspelled_names(stage, report):
     """Files the code page cannot spell, or whose path is too long for the
     wave driver, play as the list names them: accents and Hangul under the
     Japanese code page, a yen sign (which that code page would make a
-    backslash), a name of 255 characters."""
-    named = {"Ünïcødé ñ.wav": A, "한국어 ¥.wav": B, "L" * 251 + ".wav": C}
+    backslash), a name of 255 characters, and a plain name in a directory
+    named in Hangul."""
+    D = waves.MAIN_TONES[3]
+    named = {"Ünïcødé ñ.wav": A, "한국어 ¥.wav": B, "L" * 251 + ".wav": C, "plain.wav": D}
+    folder = os.path.join(stage.waves, "폴더")
+    os.makedirs(folder)
     for name, item in named.items():
-        waves.write_wave(os.path.join(stage.waves, name), item)
-    mv = Morvane(stage)
+        waves.write_wave(os.path.join(folder, name), item)
+    mv = Morvane(stage, cwd=folder)
     entries = mv.entries()
-    report.require(sorted(entries[:3]) == sorted(" " + name for name in named), "the three files are listed",
-                   f"entries {entries[:4]}")
-    in_list = [named[entry[1:]] for entry in entries[:3]]
+    report.require(sorted(entries[:4]) == sorted(" " + name for name in named), "the four files are listed",
+                   f"entries {entries[:5]}")
+    in_list = [named[entry[1:]] for entry in entries[:4]]
     mv.click(IDC_ALL)
-    mv.wait(lambda: mv.selected() == [0, 1, 2], "ALL to select the three files", 5)
+    mv.wait(lambda: mv.selected() == [0, 1, 2, 3], "ALL to select the four files", 5)
     begin = stage.recorder.frames()
     mv.click(IDC_PLAY)
     def ended():
@@ -427,7 +431,7 @@ def check_unspelled_names(stage, report):
     report.expect_equal(outcome, "ended", "the queue plays to its end without an error box")
     stage.recorder.wait_quiet(begin)
     sequence = analyse(stage, report, begin, in_list)
-    report.expect(len(sequence.found) == 3, "the three files are heard in list order", sequence.failure)
+    report.expect(len(sequence.found) == 4, "the four files are heard in list order", sequence.failure)
     exit_program(stage, mv, report)
 
 

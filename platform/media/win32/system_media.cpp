@@ -15,10 +15,11 @@ namespace {
 
 // The wave driver opens its element with the system's file I/O procedure,
 // which takes the name in the ANSI code page and a path of fewer than 128
-// characters (the old OpenFile's limit). A name that code page cannot spell
-// (a Korean or accented name under the Japanese one, a yen sign, which it
-// turns into a backslash) or whose path is longer reaches the driver as
-// another file or none, though the directory search listed it.
+// characters (the old OpenFile's limit). A path that code page cannot spell
+// (a Korean or accented name under the Japanese one, in the file's name or
+// its directory's, a yen sign, which it turns into a backslash) or that is
+// longer reaches the driver as another file or none, though the directory
+// search listed it.
 constexpr std::size_t kDriverPathLimit = 128;
 
 // Whether the name comes back from the ANSI code page as it went in.
@@ -54,13 +55,14 @@ std::wstring ShortPath(const std::wstring& path) {
     return short_path;
 }
 
-// The element as the driver can open it: the name itself where it can,
-// else the file's short path, when the file system keeps short names and
+// The element as the driver can open it: the name itself where its whole
+// path can be spelled (the procedure makes the path of a relative name in
+// the code page as well), else the file's short path, when the file system keeps short names and
 // that one can be spelled. (Wine's driver takes a path up to MAX_PATH, so a
 // short path over the limit may still reach it there.)
 std::wstring DriverElement(const std::wstring& name) {
     const std::wstring full = FullPath(name);
-    if (full.empty() || (Spelled(name) && full.size() < kDriverPathLimit)) return name;
+    if (full.empty() || (Spelled(full) && full.size() < kDriverPathLimit)) return name;
     std::wstring short_path = ShortPath(full);
     if (short_path.empty() || !Spelled(short_path)) return name;
     return short_path;

@@ -6,6 +6,14 @@
 foreach(dir PROGRAM DATA MAN)
   cmake_path(ABSOLUTE_PATH MORVANE_${dir}_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
     OUTPUT_VARIABLE MORVANE_FULL_${dir}_DIR)
+  # As the page spells it: one argument and one word, never hyphenated, its
+  # spaces unbreakable (neither a line break nor the justification of a line
+  # falls on them), its backslashes, hyphens and quotes escaped.
+  string(REPLACE "\\" "\\e" roff "${MORVANE_FULL_${dir}_DIR}")
+  string(REPLACE "-" "\\-" roff "${roff}")
+  string(REPLACE " " "\\ " roff "${roff}")
+  string(REPLACE "\"" "\"\"" roff "${roff}")
+  set(MORVANE_ROFF_${dir}_DIR "\\%${roff}")
 endforeach()
 set(page ${MORVANE_BINARY_DIR}/manual/morvane.1)
 configure_file(${MORVANE_SOURCE_DIR}/docs/morvane.1.in ${page} @ONLY)

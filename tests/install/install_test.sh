@@ -14,7 +14,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-prefix=$scratch/prefix
+# A prefix with spaces, a hyphen and a letter beyond ASCII, as a user may pick one.
+prefix="$scratch/my prefix-é"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 program=$prefix/libexec/morvane
 [[ -x "$program/morvane" && ! -L "$program/morvane" ]] || fail "no program file in libexec/morvane"
@@ -53,7 +54,10 @@ grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo lacks a 
 manual=$prefix/share/man/man1/morvane.1.gz
 warnings=$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
 [[ -z "$warnings" ]] || fail "man warns about the manual page: $warnings"
-MANWIDTH=80 man -l "$manual" 2>/dev/null | grep -qF "$program/morvane.HLP" || fail "the manual page does not name the installed help file"
+page=$(MANWIDTH=80 man -l "$manual" 2>/dev/null)
+for path in "$program/morvane" "$program/morvane.HLP" "$prefix/share/morvane/morvane.HLP"; do
+  grep -qF "$path" <<<"$page" || fail "the manual page does not name $path: $(grep -A12 '^FILES' <<<"$page")"
+done
 
 # The links follow the directories the build was configured with, at any depth.
 configured=$scratch/configured

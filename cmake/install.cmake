@@ -14,7 +14,10 @@ foreach(size 16 24 32 48 64 128 256)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/res/icons/morvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${CMAKE_BINARY_DIR}/morvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The software centre finds a description by its file name, which is the
+# component's id (res/morvane.metainfo.xml.in) with ".metainfo.xml".
+install(FILES ${CMAKE_BINARY_DIR}/morvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+  RENAME invalid.morvane.morvane.metainfo.xml)
 
 install(CODE "
   set(MORVANE_SOURCE_DIR [[${CMAKE_SOURCE_DIR}]])

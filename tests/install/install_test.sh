@@ -46,8 +46,12 @@ for size in 16 24 32 48 64 128 256; do
 done
 grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/morvane.svg" || fail "no scalable icon"
 
-metainfo=$prefix/share/metainfo/morvane.metainfo.xml
-appstreamcli validate --no-net "$metainfo" >/dev/null || fail "appstreamcli rejects the metainfo: $(appstreamcli validate --no-net "$metainfo")"
+metainfo=$prefix/share/metainfo/invalid.morvane.morvane.metainfo.xml
+[[ -f "$metainfo" ]] || fail "no metainfo named after its component: $(ls "$prefix/share/metainfo")"
+grep -qx "  <id>invalid.morvane.morvane</id>" "$metainfo" || fail "the metainfo's component id is not the one its file is named after"
+# The whole tree as the software centre's tools read it: the description, its
+# file's name and the desktop entry it launches.
+appstreamcli validate-tree --no-net "$prefix" >/dev/null || fail "appstreamcli rejects the installed tree: $(appstreamcli validate-tree --no-net "$prefix")"
 grep -q '<release version="2.1"' "$metainfo" || fail "the metainfo lacks the release 2.1"
 grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo lacks a screenshot"
 

@@ -14,7 +14,10 @@ build=${MORVANE_BUILD:-$top/build}
 if [[ "${1:-}" != --inside ]]; then
   out=$(realpath -m "${1:-$build/morvane.png}")
   "$top/tools/setup.sh" run screenshot
-  MORVANE_BUILD=$build "$top/tools/build.sh" -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF
+  # As in tools/run-samples.sh: the program alone in a new build folder.
+  options=()
+  [[ -f "$build/CMakeCache.txt" ]] || options=(-DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF)
+  MORVANE_BUILD=$build "$top/tools/build.sh" "${options[@]}"
   if unshare --user --map-root-user --mount true 2>/dev/null; then
     exec unshare --user --map-root-user --mount "$0" --inside /home/ann "$out"
   fi

@@ -8,7 +8,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh" run test windows
 jobs=$(nproc)
 
-MORVANE_BUILD=$top/build "$top/tools/build.sh" -DMORVANE_TESTS=ON
+# Both named, since tools/run-samples.sh may have made build/ without them.
+MORVANE_BUILD=$top/build "$top/tools/build.sh" -DMORVANE_TESTS=ON -DMORVANE_BENCH=ON
 ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" --timeout 600
 
 if [[ "${MORVANE_SANITIZE:-1}" != 0 ]]; then

@@ -23,19 +23,23 @@ cmake --build "$build" --target wave_fuzzer --parallel "${MORVANE_BUILD_JOBS:-$(
 
 mkdir -p "$build/fuzz-corpus" "$build/findings"
 export SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$top/tools/sanitizer/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+source "$top/tools/sanitizer/options.sh"
+cd "$build"
+# With -fork, libFuzzer starts its workers through a shell command line that
+# it does not quote: every path it is given is relative to the build folder,
+# so that a space in the clone's path (as in "/home/ann/My Projects") stays
+# out of it.
+relative() { realpath --relative-to=. "$1"; }
 # findings/ exists once the first finding has been fixed and kept.
 inputs=()
 for folder in corpus grown findings; do
-  [[ -d "$top/tests/fuzz/$folder" ]] && inputs+=("$top/tests/fuzz/$folder")
+  [[ -d "$top/tests/fuzz/$folder" ]] && inputs+=("$(relative "$top/tests/fuzz/$folder")")
 done
-cd "$build"
 # -fork keeps going past a finding and gives each worker its own process.
 # Each input has a budget: the slowest lawful one (a file of 1 Hz, converted
 # until the target stops it) takes under half a second and 200 MB with the
 # sanitizers, so an input over 5 s or 512 MB (a single allocation over it
 # included) is a fault, kept in findings/ as timeout-* or oom-*.
 exec ./wave_fuzzer -fork="$jobs" -ignore_crashes=1 -use_value_profile=1 -max_total_time="$seconds" -timeout=5 -rss_limit_mb=512 \
-  -dict="$top/tests/fuzz/wave.dict" -artifact_prefix="$build/findings/" \
-  "$build/fuzz-corpus" "${inputs[@]}"
+  -dict="$(relative "$top/tests/fuzz/wave.dict")" -artifact_prefix=findings/ \
+  fuzz-corpus "${inputs[@]}"

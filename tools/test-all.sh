@@ -13,9 +13,7 @@ MORVANE_BUILD=$top/build "$top/tools/build.sh" -DMORVANE_TESTS=ON -DMORVANE_BENC
 ctest --test-dir "$top/build" --output-on-failure --parallel "$jobs" --timeout 600
 
 if [[ "${MORVANE_SANITIZE:-1}" != 0 ]]; then
-  # Leaks of the libraries underneath (font caches and the like) are theirs.
-  export LSAN_OPTIONS="suppressions=$top/tools/sanitizer/lsan.supp:print_suppressions=0"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  source "$top/tools/sanitizer/options.sh"
   MORVANE_BUILD=$top/build-sanitize "$top/tools/build.sh" -DMORVANE_TESTS=ON -DMORVANE_SANITIZE=ON -DMORVANE_BENCH=OFF
   ctest --test-dir "$top/build-sanitize" --output-on-failure --parallel "$jobs" --timeout 900
 fi

@@ -56,9 +56,11 @@ grep -q '<release version="2.1"' "$metainfo" || fail "the metainfo lacks the rel
 grep -q '<screenshot type="default">' "$metainfo" || fail "the metainfo lacks a screenshot"
 
 manual=$prefix/share/man/man1/morvane.1.gz
-warnings=$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
+# Rendered in UTF-8 whatever the caller's locale: in the C locale man spells
+# the prefix's "é" as "e".
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)
 [[ -z "$warnings" ]] || fail "man warns about the manual page: $warnings"
-page=$(MANWIDTH=80 man -l "$manual" 2>/dev/null)
+page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$manual" 2>/dev/null)
 for path in "$program/morvane" "$program/morvane.HLP" "$prefix/share/morvane/morvane.HLP"; do
   grep -qF "$path" <<<"$page" || fail "the manual page does not name $path: $(grep -A12 '^FILES' <<<"$page")"
 done

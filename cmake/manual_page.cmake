@@ -3,8 +3,11 @@
 # /usr whatever prefix the build folder was configured with), and installs
 # it compressed. Given MORVANE_SOURCE_DIR, MORVANE_BINARY_DIR,
 # MORVANE_PROGRAM_DIR, MORVANE_DATA_DIR and MORVANE_MAN_DIR.
+# A prefix given as relative (cmake --install build --prefix inst) is taken
+# from the folder the install runs in, as the files are.
+cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_PREFIX NORMALIZE OUTPUT_VARIABLE prefix)
 foreach(dir PROGRAM DATA MAN)
-  cmake_path(ABSOLUTE_PATH MORVANE_${dir}_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
+  cmake_path(ABSOLUTE_PATH MORVANE_${dir}_DIR BASE_DIRECTORY ${prefix}
     OUTPUT_VARIABLE MORVANE_FULL_${dir}_DIR)
   # As the page spells it: one argument and one word, never hyphenated, its
   # spaces unbreakable (neither a line break nor the justification of a line

@@ -65,6 +65,13 @@ for path in "$program/morvane" "$program/morvane.HLP" "$prefix/share/morvane/mor
   grep -qF "$path" <<<"$page" || fail "the manual page does not name $path: $(grep -A12 '^FILES' <<<"$page")"
 done
 
+# A relative prefix is the folder of that name where the install runs, in
+# the page as in the files.
+(cd "$scratch" && cmake --install "$build" --prefix relative >/dev/null)
+page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$scratch/relative/share/man/man1/morvane.1.gz" 2>/dev/null)
+grep -qF "$(cd "$scratch" && pwd -P)/relative/libexec/morvane/morvane.HLP" <<<"$page" ||
+  fail "under a relative prefix the manual page names $(grep -A4 '^FILES' <<<"$page")"
+
 # The links follow the directories the build was configured with, at any depth.
 configured=$scratch/configured
 cmake -S "$source" -B "$configured" -G Ninja -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \

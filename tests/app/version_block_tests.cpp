@@ -3,14 +3,17 @@
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string>
 
 namespace {
 
 std::string PrintVersion() {
-    const std::string command = std::string(MORVANE_SOURCE_DIR) + "/tools/print-version " + MORVANE_PROGRAM;
+    // The paths go to the shell as variables, so that spaces in them stay.
+    setenv("PRINT_VERSION_TOOL", MORVANE_SOURCE_DIR "/tools/print-version", 1);
+    setenv("PRINT_VERSION_PROGRAM", MORVANE_PROGRAM, 1);
     std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen("\"$PRINT_VERSION_TOOL\" \"$PRINT_VERSION_PROGRAM\"", "r");
     if (pipe == nullptr) return output;
     std::array<char, 512> chunk{};
     while (std::size_t n = fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), n);

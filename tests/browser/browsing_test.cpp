@@ -163,8 +163,8 @@ TEST_F(BrowsingTest, DirectoriesClosedToTheUser)
     OpenMusic();
     tree.File("c/m/locked/hidden-from-view.wav");
     tree.File("c/m/closed/inside.wav");
-    ASSERT_EQ(::chmod(tree.Path("c/m/locked").c_str(), 0711), 0);  // may be entered, not read
-    ASSERT_EQ(::chmod(tree.Path("c/m/closed").c_str(), 0700), 0);  // may not be entered
+    ASSERT_EQ(::chmod(tree.Path("c/m/locked").c_str(), 0311), 0);  // may be entered, not read
+    ASSERT_EQ(::chmod(tree.Path("c/m/closed").c_str(), 0600), 0);  // may not be entered
     dialog().FillFileList();
     test_files::AsUnprivilegedUser nobody;
     if (!nobody.Active()) {

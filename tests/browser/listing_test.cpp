@@ -166,7 +166,7 @@ TEST_F(BrowserTest, UnreadableDirectoryStillListsTheWayUp)
 {
     tree.File("c/m/locked/inside.wav");
     tree.Directory("c/m/locked/sub");
-    ASSERT_EQ(::chmod(tree.Path("c/m/locked").c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(tree.Path("c/m/locked").c_str(), 0311), 0);
     Open("c/m/locked");
     test_files::AsUnprivilegedUser nobody;
     if (!nobody.Active()) {

@@ -144,7 +144,7 @@ TEST_F(SearchTest, SymbolicLinksReportWhatTheyLeadTo)
 TEST_F(SearchTest, UnreadableDirectoryStillOffersTheWayUp)
 {
     tree.File("music/locked/inside.wav");
-    ASSERT_EQ(::chmod(tree.Path("music/locked").c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(tree.Path("music/locked").c_str(), 0311), 0);
     test_files::AsUnprivilegedUser nobody;
     if (!nobody.Active()) {
         GTEST_SKIP() << "cannot check permissions as an ordinary user here";

@@ -1,5 +1,7 @@
 // Dialogs as the template describes them: font, client size, where each
 // control sits, what it shows, and the kind of window it is.
+#include <stdlib.h>
+
 #include <QAccessible>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -181,9 +183,9 @@ TEST(WindowHandles, AreNeverReusedAndDieWithTheirWindow) {
 }
 
 TEST(WindowDisplay, WithNoDisplayTheWindowSystemSaysNoAndPrintsNothing) {
-    const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + WINDOW_NO_DISPLAY + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+    // The path goes to the shell as a variable, so that spaces in it stay.
+    setenv("WINDOW_NO_DISPLAY_PROGRAM", WINDOW_NO_DISPLAY, 1);
+    FILE* pipe = popen("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \"$WINDOW_NO_DISPLAY_PROGRAM\" 2>&1", "r");
     ASSERT_NE(pipe, nullptr);
     std::string printed;
     char chunk[256];

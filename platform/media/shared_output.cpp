@@ -239,6 +239,18 @@ bool SharedOutput::UnfinishedLocked() const {
     });
 }
 
+// A stream whose play has not been handed over, though the output may have
+// taken all of it: what it holds of the stream is still to be heard, and the
+// stream stays on the list, where the fills find it and wake its decoder
+// once the end is near. Dropped from the list, its notice waited for the
+// keeper to close the output.
+bool SharedOutput::AwaitingHandoverLocked() const {
+    if (!open_ || !list_owner_) return false;
+    return std::any_of(list_owner_->streams.begin(), list_owner_->streams.end(), [](const std::shared_ptr<Stream>& s) {
+        return !s->cut.load(std::memory_order_acquire) && !s->handed_over.load(std::memory_order_acquire);
+    });
+}
+
 void SharedOutput::CloseNow() {
     std::lock_guard lock(mutex_);
     if (open_) CloseLocked();
@@ -272,7 +284,7 @@ void SharedOutput::SetIdleCloseMs(int ms) {
 }
 
 bool SharedOutput::IdleLocked() {
-    if (holds_ > 0) return false;
+    if (holds_ > 0 || AwaitingHandoverLocked()) return false;
     if (!list_owner_) return true;
     if (!std::all_of(list_owner_->streams.begin(), list_owner_->streams.end(), PlayedOut)) return false;
     // What has played out holds its frames until the list lets it go.
@@ -289,7 +301,7 @@ void SharedOutput::KeeperLoop() {
     std::unique_lock lock(mutex_);
     std::optional<std::pair<Clock::time_point, std::uint64_t>> idle_since;  // and the appends then
     while (!stopping_) {
-        if (!open_ || holds_ > 0 || UnfinishedLocked()) {
+        if (!open_ || holds_ > 0 || AwaitingHandoverLocked()) {
             idle_since.reset();
             keeper_wake_.wait(lock);
             continue;

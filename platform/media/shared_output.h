@@ -149,6 +149,7 @@ private:
     void Release();
     bool IdleLocked();
     bool UnfinishedLocked() const;
+    bool AwaitingHandoverLocked() const;
     void Publish(std::vector<std::shared_ptr<Stream>> streams);
     void AwaitFillPassed();
     void AwaitFirstPlay(std::size_t frames);

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace media_test {
 namespace {
 
@@ -72,6 +75,49 @@ TEST(HeldOutput, TheNoticeComesWhenTheEndIsAboutToBeHeardNotWhenItIsHandedOver) 
     // Only once the end was within the handover of being heard, and before it had been.
     EXPECT_LE(kFrames - notice.heard, handover);
     EXPECT_GT(kFrames - notice.heard, 0u);
+}
+
+// The output took the whole file at once and holds it, unheard, while the
+// play waits to be handed over. The output's keeper, which closes an output
+// left idle, is woken meanwhile with a short idle time: it must take the
+// output for busy, neither close it under the file's end nor drop the play
+// from what the fills look at. Before, it did both: on a loaded machine the
+// next file of a queue of short ones came 1.5 s late, the keeper's time.
+TEST(HeldOutput, AFileTakenWholeButUnheardKeepsTheOutputBusyUntilItsNotice) {
+    Scratch scratch;
+    PulledOutput output(0, kBuffer, kHolds);
+    NoticeRecorder notices;
+    constexpr std::size_t kFrames = 6000;
+    const Sound sound = Noise16(44100, 2, kFrames, 7);
+    WriteWave(scratch.Path("a.wav"), kWav16, sound);
+    MCIDEVICEID device = Open(scratch.Path("a.wav"));
+    ASSERT_NE(device, 0u);
+    ASSERT_EQ(SetSamples(device), 0u);
+    ASSERT_EQ(PlayNotify(device), 0u);
+    ASSERT_TRUE(output.AwaitHeld(kFrames));
+    // A pull of nothing: a fill that finds the stream complete and empty.
+    output.Pull(0);
+    struct IdleTime {
+        IdleTime() { media_testing::SetOutputIdleCloseMs(1); }
+        ~IdleTime() { media_testing::SetOutputIdleCloseMs(1500); }
+    } short_idle;
+    // The keeper, wrong, closes the output within a few of its 1 ms turns;
+    // a tenth of a second is dozens of them.
+    bool closed = false;
+    for (int turn = 0; turn < 100 && !closed; ++turn) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        closed = !output.open();
+    }
+    EXPECT_FALSE(closed) << "the output closed with the file's end unheard";
+    EXPECT_TRUE(output.PullUntil([&] { return !notices.notices().empty() || output.heard() >= kFrames; }));
+    ASSERT_EQ(notices.notices().size(), 1u) << "no notice as the end came near";
+    EXPECT_EQ(notices.notices()[0].code, static_cast<WPARAM>(MCI_NOTIFY_SUCCESSFUL));
+    EXPECT_LE(kFrames - notices.notices()[0].heard, media_testing::HeardHandoverFrames());
+    output.Pull(kHolds);
+    EXPECT_EQ(output.heard(), kFrames);
+    EXPECT_EQ(output.samples(), std::vector<float>(sound.samples.begin(), sound.samples.end()));
+    EXPECT_EQ(output.opens(), 1);
+    EXPECT_EQ(Close(device), 0u);
 }
 
 TEST(HeldOutput, AStopDropsWhatTheOutputHoldsSoNothingMoreIsHeard) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "platform/window/dialog_widget.h"
+#include "platform/window/list_box/accessible_list.h"
 #include "platform/window/styles.h"
 #include "platform/window/system.h"
 
@@ -54,6 +55,7 @@ public:
 
 QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
     if (auto* dialog = dynamic_cast<DialogWidget*>(object)) return new AccessibleDialog(dialog);
+    if (QAccessibleInterface* list = list_box::MakeAccessibleList(object)) return list;
     auto* label = qobject_cast<QLabel*>(object);
     Registry* windows = Windows();
     const Window* field = label != nullptr && windows != nullptr ? windows->FindByWidget(label) : nullptr;

@@ -139,6 +139,44 @@ TEST(ListBoxView, AccessibleItemsAreNamedByTheirTextAndCarryTheSelection) {
     EXPECT_EQ(selected, (std::vector<bool>{false, true, false}));
 }
 
+// A list of the main window's style lets several entries be selected
+// (Shift, Ctrl): the reader says so; a single-selection list does not. Qt's
+// table still answers for the entries, their selection and the focus.
+TEST(ListBoxView, AnExtendedSelectionListReadsAsMultiSelectable) {
+    struct Row {
+        const char* name;
+        DWORD style;
+        bool multi;
+    };
+    const Row rows[] = {{"extended", main_list_style, true},
+                        {"single", main_list_style & ~static_cast<DWORD>(LBS_EXTENDEDSEL), false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ListFixture list(row.style);
+        list.AddAll({" a", " b", " c"});
+        list.Click(2);
+        ListFixture::ProcessEvents();
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list.list);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->state().multiSelectable, row.multi);
+        EXPECT_EQ(table->state().extSelectable, row.multi);
+        EXPECT_EQ(table->role(), QAccessible::List);
+        ASSERT_EQ(table->childCount(), 3);
+        QAccessibleInterface* third = table->child(2);
+        ASSERT_NE(third, nullptr);
+        EXPECT_EQ(third->text(QAccessible::Name), " c");
+        EXPECT_TRUE(third->state().selected);
+        EXPECT_EQ(third->parent(), table);
+        EXPECT_EQ(table->indexOfChild(third), 2);
+        ASSERT_NE(table->tableInterface(), nullptr);
+        EXPECT_EQ(table->tableInterface()->rowCount(), 3);
+        EXPECT_EQ(table->tableInterface()->selectedRows(), QList<int>{2});
+        EXPECT_EQ(table->tableInterface()->selectedCells(), QList<QAccessibleInterface*>{third});
+        EXPECT_EQ(table->focusChild(), third);
+        EXPECT_EQ(table->parent(), QAccessible::queryAccessibleInterface(list.parent.get()));
+    }
+}
+
 // A select action from an assistive tool goes through Qt's selection model;
 // it is the user's own change, so the list takes it and sends its notice.
 TEST(ListBoxView, ASelectionMadeThroughQtIsTakenAndNoticed) {

@@ -1053,6 +1053,34 @@ def relation_targets(node, kind):
     return names
 
 
+# What a screen reader listens to besides the focus, to follow the list's
+# selection and the texts of the window.
+READER_FOLLOWS = ("object:state-changed:selected", "object:selection-changed", "object:children-changed",
+                  "object:property-change:accessible-name", "object:text-changed", "object:visible-data-changed")
+
+
+def selection_heard(reader, since):
+    """Each entry heard changing its selected state after since, with the
+    state it was last heard in."""
+    return {name: bool(detail) for _, role, name, detail in reader.heard("object:state-changed:selected", since)
+            if role == "list item"}
+
+
+def hear_selection_follow(mv, report, press, what):
+    """Presses a button that changes the selection of several entries: the
+    reader hears each entry that changed, in the state it is left in."""
+    before = set(mv.selected())
+    since = time.monotonic()
+    press()
+    heard = lambda: selection_heard(mv.reader, since)
+    wanted = lambda: {text: selected for text, selected in mv.entries() if (text in before) != selected}
+    try:
+        mv.wait(lambda: wanted() and heard() == wanted(), f"the reader to hear {what}", 5)
+    except StageError:
+        pass
+    report.expect_equal(heard(), wanted(), f"{what}: the reader hears each entry that changed, in its new state")
+
+
 def check_reader(stage, options, report):
     """Read through the accessibility bus: the list's name, the value fields
     labelled by their captions, entries named as shown, the window disabled
@@ -1067,7 +1095,10 @@ def check_reader(stage, options, report):
         out.write("text")
     mv = start(stage, options, report, cwd=folder)
     Atspi = stage.reader.Atspi
+    stage.reader.listen(READER_FOLLOWS)
     list_node = mv.list_node()
+    report.expect("multiselectable" in list_node.states(),
+                  "the list reads as multi-selectable: several files may be selected", f"{sorted(list_node.states())}")
     report.expect(list_node.name() != "", "the list has an accessible name", f"{list_node.name()!r}")
     report.note(f"the list is read as {list_node.name()!r}")
     for caption in ("Play File:", "Directory:"):
@@ -1093,6 +1124,9 @@ def check_reader(stage, options, report):
     stage.screenshot(mv.window, "long-name")
     mv.key("Return")
     mv.wait(lambda: mv.caption() == PLAY, "the stop", 5)
+    # ALL and CLEAR change several entries at once.
+    hear_selection_follow(mv, report, lambda: mv.press_button("ALL(A)"), "ALL")
+    hear_selection_follow(mv, report, lambda: mv.press_button("CLEAR(L)"), "CLEAR")
 
     report.expect("enabled" in mv.node.states(), "the main window reads enabled", f"{sorted(mv.node.states())}")
     mv.click_entry(" not a wave.wav")

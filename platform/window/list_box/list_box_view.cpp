@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -164,10 +165,12 @@ void ListBoxView::SyncView() {
             ranges.append(QItemSelectionRange(model_->index(static_cast<int>(first)),
                                               model_->index(static_cast<int>(last))));
         });
+        const QItemSelection before = QAccessible::isActive() ? view_selection->selection() : QItemSelection();
         // Clearing first keeps both calls linear: Qt compares old and new
         // selections range by range only when both are non-empty.
         view_selection->select(QItemSelection(), QItemSelectionModel::Clear);
         if (!ranges.isEmpty()) view_selection->select(ranges, QItemSelectionModel::Select);
+        if (QAccessible::isActive()) AnnounceSelection(before);
     }
     const int caret = selection_.caret;
     const QModelIndex current =
@@ -186,6 +189,53 @@ void ListBoxView::SyncView() {
             QAccessibleEvent focus(this, QAccessible::Focus);
             QAccessible::updateAccessibility(&focus);
         }
+    }
+}
+
+void ListBoxView::AnnounceSelection(const QItemSelection& before) {
+    // Each entry's change is one message to every reader: past this many,
+    // only the entries in view are told, as they are what shows the change.
+    constexpr std::size_t max_entries_told = 256;
+    Selection shown;
+    shown.Reset(entries_.settled_size());
+    for (const QItemSelectionRange& range : before) {
+        shown.SetRange(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()), true);
+    }
+    std::vector<int> changed;
+    for (std::size_t row = 0; row < shown.size() && changed.size() <= max_entries_told; ++row) {
+        if (shown.IsSelected(row) != selection_.IsSelected(row)) changed.push_back(static_cast<int>(row));
+    }
+    if (changed.size() > max_entries_told) {
+        changed.clear();
+        const QModelIndex top = indexAt(QPoint(1, 1));
+        const QModelIndex bottom = indexAt(QPoint(1, viewport()->height() - 1));
+        const int first = top.isValid() ? top.row() : 0;
+        const int last = bottom.isValid() ? bottom.row() : static_cast<int>(shown.size()) - 1;
+        for (int row = first; row <= last && row < static_cast<int>(shown.size()); ++row) {
+            const auto index = static_cast<std::size_t>(row);
+            if (shown.IsSelected(index) != selection_.IsSelected(index)) changed.push_back(row);
+        }
+        // Not relayed by every bridge; where it is, the reader reads the
+        // list's selection again.
+        QAccessibleEvent within(this, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&within);
+    }
+    for (int row : changed) {
+        QAccessibleEvent event(this, selection_.IsSelected(static_cast<std::size_t>(row)) ? QAccessible::SelectionAdd
+                                                                                            : QAccessible::SelectionRemove);
+        event.setChild(row);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// While the view is brought in step, Qt would tell assistive tools of the
+// first entry of each step only, halfway through (cleared, not yet selected
+// again): AnnounceSelection tells them of every entry once it is done.
+void ListBoxView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (syncing_) {
+        QAbstractItemView::selectionChanged(selected, deselected);
+    } else {
+        QListView::selectionChanged(selected, deselected);
     }
 }
 

@@ -63,11 +63,15 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     void ApplyStyle();
     void MarkViewStale(bool selection_changed);
     void SyncView();
+    // Tells assistive tools which entries the last push to the view selected
+    // or deselected; before is the view's selection ahead of it.
+    void AnnounceSelection(const QItemSelection& before);
     void OnViewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void OnViewCurrentChanged(const QModelIndex& current);
     void ShowEntryTip(const QHelpEvent& help);

@@ -212,6 +212,20 @@ class Reader:
             role, name = "", ""
         self.events.append((time.monotonic(), event.type, role, name or "", event.detail1))
 
+    def listen(self, kinds):
+        """Registers for more kinds of event from now on, as a reader that
+        follows the selection and the texts does; the program learns of it
+        from the registry."""
+        for kind in kinds:
+            self.listener.register(kind)
+        self.pump()
+
+    def heard(self, prefix, since=0.0):
+        """(type, role, name, detail1) of the events of a type beginning with
+        prefix heard after since, in order."""
+        return [(kind, role, name, detail) for at, kind, role, name, detail in self.events
+                if at >= since and kind.startswith(prefix)]
+
     def pump(self):
         context = self.GLib.MainContext.default()
         while context.pending():

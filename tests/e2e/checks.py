@@ -1081,6 +1081,35 @@ def hear_selection_follow(mv, report, press, what):
     report.expect_equal(heard(), wanted(), f"{what}: the reader hears each entry that changed, in its new state")
 
 
+def hear_two_files_play(mv, report):
+    """Two files played to their end: each is heard deselected as it ends,
+    and nothing else of the list; the Play/Stop button is heard changing its
+    name both ways, the Play File field taking a file's name and losing it."""
+    mv.click_entry(" &Play.wav")
+    mv.click_entry(" " + LONG_NAME, modifiers=["Control_L"])
+    mv.wait(lambda: len(mv.selected()) == 2, "two files selected", 5)
+    order = mv.selected()
+    since = time.monotonic()
+    mv.key("Return")
+    mv.wait(lambda: mv.caption() == PLAY and mv.selected() == [], "the two files to play to their end", 15)
+    heard = lambda: [(name, bool(detail)) for _, role, name, detail
+                     in mv.reader.heard("object:state-changed:selected", since) if role == "list item"]
+    wanted = [(order[0], False), (order[1], False)]
+    try:
+        mv.wait(lambda: heard() == wanted, "the reader to hear both files deselected", 5)
+    except StageError:
+        pass
+    report.expect_equal(heard(), wanted, "as each file ends the reader hears it deselected, and nothing more")
+    renamed = [(role, name) for _, role, name, _ in mv.reader.heard("object:property-change:accessible-name", since)]
+    buttons = [name for role, name in renamed if role == "push button"]
+    report.expect(STOP in buttons and buttons[-1:] == [PLAY], "the reader hears Play(P) become Stop(S) and back",
+                  f"heard {buttons}")
+    fields = [name for role, name in renamed if role == "label"]
+    report.expect(any(name in fields for name in (text.strip() for text in order)) and fields[-1:] == [""],
+                  "the reader hears the Play File field take a file's name and lose it at the end",
+                  f"heard {fields}")
+
+
 def check_reader(stage, options, report):
     """Read through the accessibility bus: the list's name, the value fields
     labelled by their captions, entries named as shown, the window disabled
@@ -1127,6 +1156,7 @@ def check_reader(stage, options, report):
     # ALL and CLEAR change several entries at once.
     hear_selection_follow(mv, report, lambda: mv.press_button("ALL(A)"), "ALL")
     hear_selection_follow(mv, report, lambda: mv.press_button("CLEAR(L)"), "CLEAR")
+    hear_two_files_play(mv, report)
 
     report.expect("enabled" in mv.node.states(), "the main window reads enabled", f"{sorted(mv.node.states())}")
     mv.click_entry(" not a wave.wav")

@@ -1201,6 +1201,10 @@ def check_reader(stage, options, report):
         pass
     report.expect(heard_list(), "after a change of directory the list is heard taking the focus",
                   f"heard {mv.reader.focus_names(clicked)}")
+    fields = [name for _, role, name, _ in mv.reader.heard("object:property-change:accessible-name", clicked)
+              if role == "label"]
+    report.expect(any(name.endswith("&amp folder") for name in fields),
+                  "the reader hears the Directory field change to the new directory", f"heard {fields}")
     texts = [item.name() for item in list_node.children()]
     report.expect("[..]" in texts and not any(text in texts for text in (" &Play.wav", "[&amp folder]")),
                   "the list read after the change gives the new directory's entries, none of the old",

@@ -1110,6 +1110,32 @@ def hear_two_files_play(mv, report):
                   f"heard {fields}")
 
 
+def hear_many_selected(stage, options, report):
+    """ALL in a directory of more files than the reader is told of one by
+    one: it hears the entries in view selected, and only those."""
+    folder = os.path.join(stage.workdir, "many")
+    os.makedirs(folder)
+    files = [f" {number:03}.wav" for number in range(300)]
+    for name in files:
+        open(os.path.join(folder, name.strip()), "w").close()
+    mv = start(stage, options, report, cwd=folder)
+    mv.reader.listen(READER_FOLLOWS)
+    since = time.monotonic()
+    mv.press_button("ALL(A)")
+    mv.wait(lambda: mv.selected() == files, "ALL to select the 300 files", 10)
+    in_view = [item.name() for item in mv.list_node().children()
+               if item.role() == "list item" and "showing" in item.states()]
+    wanted = {name: True for name in in_view if name in files}
+    heard = lambda: selection_heard(mv.reader, since)
+    try:
+        mv.wait(lambda: heard() == wanted, "the reader to hear the entries in view selected", 5)
+    except StageError:
+        pass
+    report.expect(0 < len(wanted) < len(files), "some of the files, not all, are in view", f"{in_view}")
+    report.expect_equal(heard(), wanted, "ALL on 300 files: the reader hears the entries in view selected")
+    mv.exit_and_wait()
+
+
 def check_reader(stage, options, report):
     """Read through the accessibility bus: the list's name, the value fields
     labelled by their captions, entries named as shown, the window disabled
@@ -1222,6 +1248,7 @@ def check_reader(stage, options, report):
     if report.expect(help_window is not None, "F1 opens the help window"):
         report.expect_equal(help_window.role(), "frame", "the help window is a frame")
     exit_program(stage, mv, report, stage.recorder.frames(), None)
+    hear_many_selected(stage, options, report)
 
 
 CHECKS = {

@@ -1183,6 +1183,30 @@ def check_reader(stage, options, report):
     hear_selection_follow(mv, report, lambda: mv.press_button("ALL(A)"), "ALL")
     hear_selection_follow(mv, report, lambda: mv.press_button("CLEAR(L)"), "CLEAR")
     hear_two_files_play(mv, report)
+    # Back into the list by the keyboard: the list alone would not say
+    # which entry has the caret.
+    left = mv.key("Tab", ["Shift_L"])
+    mv.wait(lambda: mv.reader.focus_names(left)[-1:] == [PLAY], "the focus on Play(P)", 5)
+    back = mv.key("Tab")
+    heard_back = lambda: mv.reader.focus_names(back)
+    try:
+        mv.wait(lambda: heard_back() == ["Directory:", " " + LONG_NAME], "the list and its caret heard", 5)
+    except StageError:
+        pass
+    report.expect_equal(heard_back(), ["Directory:", " " + LONG_NAME],
+                        "Tab back into the list: the reader hears the list, then the entry with the caret")
+    # By a click on another entry: that entry, heard once.
+    left = mv.key("Tab", ["Shift_L"])
+    mv.wait(lambda: mv.reader.focus_names(left)[-1:] == [PLAY], "the focus on Play(P)", 5)
+    back = mv.click_entry(" &Play.wav")
+    try:
+        mv.wait(lambda: heard_back()[-1:] == [" &Play.wav"] and mv.selected() == [" &Play.wav"], "the click heard", 5)
+    except StageError:
+        pass
+    # A second telling would have come before the selection read back.
+    mv.reader.pump()
+    report.expect_equal(heard_back(), ["Directory:", " &Play.wav"],
+                        "a click into the list: the reader hears the list, then the entry clicked, once")
 
     report.expect("enabled" in mv.node.states(), "the main window reads enabled", f"{sorted(mv.node.states())}")
     mv.click_entry(" not a wave.wav")
@@ -1212,9 +1236,9 @@ def check_reader(stage, options, report):
     mv.wait(lambda: mv.title not in mv.child_window_names(), "the box to close", 5)
     mv.wait(lambda: "enabled" in mv.node.states(), "the main window to read enabled again", 5)
     mv.wait(lambda: mv.reader.focus_names(clicked), "the focus back in the main window", 5)
-    report.expect_equal(mv.reader.focus_names(clicked), ["Directory:"],
-                        "a click on the main window under the box: nothing of it is heard, and the list has the "
-                        "focus again once the box is closed")
+    report.expect_equal(mv.reader.focus_names(clicked), ["Directory:", " not a wave.wav"],
+                        "a click on the main window under the box: nothing of it is heard, and the list, then its "
+                        "entry with the caret, has the focus again once the box is closed")
 
     # Into a directory: the entry the reader heard take the focus goes with
     # the old entries, and it hears the list, filled anew, take it instead.

@@ -336,9 +336,11 @@ void ListBoxView::focusInEvent(QFocusEvent* event) {
     }
     QPointer<ListBoxView> alive(this);
     QListView::focusInEvent(event);
+    if (!alive) return;
+    AnnounceCaretAfterFocusIn();
     // A menu that opens and closes over the window leaves the focus where it
     // was, as the platform's menus do.
-    if (alive && event->reason() != Qt::PopupFocusReason) SendFocusNotice(LBN_SETFOCUS);
+    if (event->reason() != Qt::PopupFocusReason) SendFocusNotice(LBN_SETFOCUS);
 }
 
 void ListBoxView::focusOutEvent(QFocusEvent* event) {

@@ -239,6 +239,35 @@ void ListBoxView::selectionChanged(const QItemSelection& selected, const QItemSe
     }
 }
 
+// Qt tells assistive tools of the list taking the focus after its focus-in
+// handler, and of an entry only as the caret moves: a reader would hear the
+// list and not which entry is the caret. It hears the entry next, unless the
+// caret moves first (a click) and Qt has told of it already.
+void ListBoxView::AnnounceCaretAfterFocusIn() {
+    if (!QAccessible::isActive()) return;
+    caret_heard_ = false;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            SyncView();
+            const int caret = selection_.caret;
+            if (caret_heard_ || !hasFocus() || !QAccessible::isActive() || caret < 0 ||
+                static_cast<std::size_t>(caret) >= entries_.settled_size()) {
+                return;
+            }
+            caret_heard_ = true;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(caret);
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
+}
+
+void ListBoxView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    if (current.isValid() && hasFocus()) caret_heard_ = true;
+}
+
 // Changes made through Qt itself, not through this class: an assistive
 // tool's select action, for one. They are the user's, so they are noticed.
 void ListBoxView::OnViewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {

@@ -64,6 +64,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void ApplyStyle();
@@ -72,6 +73,9 @@ private:
     // Tells assistive tools which entries the last push to the view selected
     // or deselected; before is the view's selection ahead of it.
     void AnnounceSelection(const QItemSelection& before);
+    // Tells assistive tools that the caret's entry has the focus, once the
+    // list's own focus has been told, unless the caret moved since.
+    void AnnounceCaretAfterFocusIn();
     void OnViewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void OnViewCurrentChanged(const QModelIndex& current);
     void ShowEntryTip(const QHelpEvent& help);
@@ -132,6 +136,8 @@ private:
     // The entry the latest press was on, none for the space below the entries.
     int pressed_row_ = Selection::none;
     bool notice_pending_ = false;
+    // The caret's entry was told to have the focus after the list took it.
+    bool caret_heard_ = false;
 };
 
 }  // namespace list_box

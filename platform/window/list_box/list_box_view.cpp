@@ -201,31 +201,33 @@ void ListBoxView::AnnounceSelection(const QItemSelection& before) {
     for (const QItemSelectionRange& range : before) {
         shown.SetRange(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()), true);
     }
-    std::vector<int> changed;
-    for (std::size_t row = 0; row < shown.size() && changed.size() <= max_entries_told; ++row) {
-        if (shown.IsSelected(row) != selection_.IsSelected(row)) changed.push_back(static_cast<int>(row));
-    }
+    std::vector<int> changed = ChangedRows(shown, 0, shown.size(), max_entries_told);
     if (changed.size() > max_entries_told) {
-        changed.clear();
         const QModelIndex top = indexAt(QPoint(1, 1));
         const QModelIndex bottom = indexAt(QPoint(1, viewport()->height() - 1));
-        const int first = top.isValid() ? top.row() : 0;
-        const int last = bottom.isValid() ? bottom.row() : static_cast<int>(shown.size()) - 1;
-        for (int row = first; row <= last && row < static_cast<int>(shown.size()); ++row) {
-            const auto index = static_cast<std::size_t>(row);
-            if (shown.IsSelected(index) != selection_.IsSelected(index)) changed.push_back(row);
-        }
+        const std::size_t first = top.isValid() ? static_cast<std::size_t>(top.row()) : 0;
+        const std::size_t end = bottom.isValid() ? static_cast<std::size_t>(bottom.row()) + 1 : shown.size();
+        changed = ChangedRows(shown, first, end, shown.size());
         // Not relayed by every bridge; where it is, the reader reads the
         // list's selection again.
         QAccessibleEvent within(this, QAccessible::SelectionWithin);
         QAccessible::updateAccessibility(&within);
     }
     for (int row : changed) {
-        QAccessibleEvent event(this, selection_.IsSelected(static_cast<std::size_t>(row)) ? QAccessible::SelectionAdd
-                                                                                            : QAccessible::SelectionRemove);
+        const bool selected = selection_.IsSelected(static_cast<std::size_t>(row));
+        QAccessibleEvent event(this, selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
         event.setChild(row);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+std::vector<int> ListBoxView::ChangedRows(const Selection& shown, std::size_t first, std::size_t end,
+                                          std::size_t limit) const {
+    std::vector<int> changed;
+    for (std::size_t row = first; row < end && row < shown.size() && changed.size() <= limit; ++row) {
+        if (shown.IsSelected(row) != selection_.IsSelected(row)) changed.push_back(static_cast<int>(row));
+    }
+    return changed;
 }
 
 // While the view is brought in step, Qt would tell assistive tools of the

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <QListView>
 #include <QTimer>
@@ -73,6 +74,10 @@ private:
     // Tells assistive tools which entries the last push to the view selected
     // or deselected; before is the view's selection ahead of it.
     void AnnounceSelection(const QItemSelection& before);
+    // Rows first..end-1 whose state in shown differs from the list's, up to
+    // limit + 1 of them.
+    std::vector<int> ChangedRows(const Selection& shown, std::size_t first, std::size_t end,
+                                 std::size_t limit) const;
     // Tells assistive tools that the caret's entry has the focus, once the
     // list's own focus has been told, unless the caret moved since.
     void AnnounceCaretAfterFocusIn();

@@ -1292,3 +1292,96 @@ CHECKS = {
     "reader": check_reader,
     "typeahead": check_typeahead,
 }
+
+
+# A long queue on a busy machine ---------------------------------------------
+
+LONG_QUEUE = 200
+# Two tones in turn, so that each file's edges show in the recording.
+LONG_QUEUE_TONES = (waves.tone("even.wav", 441.0, 0.50, 44100, 2, "s16", 0.12),
+                    waves.tone("odd.wav", 630.0, 0.25, 44100, 2, "s16", 0.12))
+# A break between two files that a person hears as the queue faltering;
+# what a decoder kept from the processor for a moment leaves is well within.
+LOADED_GAP_LIMIT_MS = 50
+SPINNERS_PER_CORE = 2
+
+
+class Spinners:
+    """Processes that keep every core busy, each ending by itself after
+    limit_s, stopped by their process ids."""
+
+    def __init__(self, per_core, limit_s):
+        spin = f"import time\nend = time.monotonic() + {limit_s}\nwhile time.monotonic() < end: pass\n"
+        self.processes = [subprocess.Popen(["/usr/bin/python3", "-c", spin])
+                          for _ in range(per_core * (os.cpu_count() or 1))]
+
+    def stop(self):
+        for process in self.processes:
+            process.kill()
+        for process in self.processes:
+            process.wait()
+
+
+def check_long_queue_loaded(stage, options, report):
+    """ALL and Play on 200 short files while two processes per core spin:
+    every file plays, in order, each joined to the one before it without a
+    break a person hears; the label follows the queue to its end, then is
+    empty, the caption Play(P) and nothing selected."""
+    folder = os.path.join(stage.workdir, "queue")
+    os.makedirs(folder)
+    queue = []
+    for index in range(LONG_QUEUE):
+        tone = LONG_QUEUE_TONES[index % 2]
+        path = os.path.join(folder, f"q{index:03d}.wav")
+        if index < 2:
+            waves.write_wave(path, tone)
+        else:
+            os.link(os.path.join(folder, f"q{index % 2:03d}.wav"), path)
+        queue.append(tone)
+    mv = start(stage, options, report, cwd=folder)
+    names = [f"q{index:03d}.wav" for index in range(LONG_QUEUE)]
+    mv.press_button("ALL(A)")
+    mv.wait(lambda: len(mv.selected()) == LONG_QUEUE, "ALL to select the files", 10)
+    label = mv.label_node_after("Play File:")
+    play = mv.button(PLAY)
+    load = Spinners(SPINNERS_PER_CORE, 120)
+    try:
+        mv.focus()
+        begin = stage.recorder.frames()
+        mv.alt("p")
+        shown = []
+
+        def ended():
+            text = label.name()
+            if not shown or shown[-1] != text:
+                shown.append(text)
+            return text == "" and play.name() == PLAY and len(shown) > 1
+        try:
+            mv.wait(ended, "the queue to end", 90)
+        except StageError:
+            pass
+        stage.recorder.wait_quiet(begin, quiet_s=0.5, timeout_s=30)
+    finally:
+        load.stop()
+    report.expect(shown and shown[-1] == "" and play.name() == PLAY, "the queue ends: the label empty, the caption Play(P)",
+                  f"label {label.name()!r}, caption {play.name()!r}")
+    labels = [text for text in shown if text]
+    report.expect(labels == [name for name in names if name in labels] and labels[:1] == names[:1],
+                  "the label shows the files in list order", f"{labels[:5]} … {labels[-5:]}")
+    report.expect_equal(mv.selected(), [], "after the queue nothing is selected")
+    samples = stage.recorder.left(begin)
+    sequence = tones.find_sequence(samples, queue)
+    report.expect(len(sequence.found) == LONG_QUEUE, f"the {LONG_QUEUE} files play", sequence.failure)
+    report.expect(not sequence.dropout, "the sound plays without a break inside a file", sequence.dropout)
+    gaps = [(index + 1, ms(gap)) for index, gap in enumerate(sequence.gaps) if ms(gap) > 1.0]
+    for index, gap in gaps:
+        report.note(f"gap {index}->{index + 1}: {gap:.1f} ms")
+    longest = max((gap for _, gap in gaps), default=0.0)
+    report.figure("longest gap between files", longest, "ms")
+    report.expect(longest <= LOADED_GAP_LIMIT_MS,
+                  f"no gap between two files is longer than {LOADED_GAP_LIMIT_MS} ms",
+                  f"{len(gaps)} gaps over 1 ms, the longest {longest:.0f} ms")
+    exit_program(stage, mv, report, begin, sequence.found[-1] if sequence.found else None)
+
+
+CHECKS["long_queue_loaded"] = check_long_queue_loaded

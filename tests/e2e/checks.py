@@ -1307,13 +1307,14 @@ SPINNERS_PER_CORE = 2
 
 
 class Spinners:
-    """Processes that keep every core busy, each ending by itself after
-    limit_s, stopped by their process ids."""
+    """Processes that keep every core this process may run on busy (as
+    nproc counts them), each ending by itself after limit_s, stopped by
+    their process ids."""
 
     def __init__(self, per_core, limit_s):
         spin = f"import time\nend = time.monotonic() + {limit_s}\nwhile time.monotonic() < end: pass\n"
         self.processes = [subprocess.Popen(["/usr/bin/python3", "-c", spin])
-                          for _ in range(per_core * (os.cpu_count() or 1))]
+                          for _ in range(per_core * len(os.sched_getaffinity(0)))]
 
     def stop(self):
         for process in self.processes:

@@ -68,6 +68,19 @@ def select_first(mv, report, count):
     mv.wait(lambda: mv.selected() == list(range(count)), f"entries 0 to {count - 1} selected", 5)
 
 
+def wait_played_out(mv, what, timeout):
+    """Waits for what Play began to end: "ended" once the caption reads Play
+    again with nothing selected, "box" as soon as an error box comes up
+    (closed with Enter)."""
+    def ended():
+        box = mv.window_titled("morvane")
+        if box is not None:
+            mv.keys("enter", hwnd=box["hwnd"])
+            return "box"
+        return "ended" if mv.caption() == PLAY and mv.selected() == [] else None
+    return mv.wait(ended, what, timeout)
+
+
 def analyse(stage, report, begin, expected):
     samples = stage.recorder.left(begin)
     sequence = tones.find_sequence(samples, expected)
@@ -421,13 +434,7 @@ def check_unspelled_names(stage, report):
     mv.wait(lambda: mv.selected() == [0, 1, 2, 3], "ALL to select the four files", 5)
     begin = stage.recorder.frames()
     mv.click(IDC_PLAY)
-    def ended():
-        box = mv.window_titled("morvane")
-        if box is not None:
-            mv.keys("enter", hwnd=box["hwnd"])
-            return "box"
-        return "ended" if mv.caption() == PLAY and mv.selected() == [] else None
-    outcome = mv.wait(ended, "the queue to end or an error box", 15)
+    outcome = wait_played_out(mv, "the queue to end or an error box", 15)
     report.expect_equal(outcome, "ended", "the queue plays to its end without an error box")
     stage.recorder.wait_quiet(begin)
     sequence = analyse(stage, report, begin, in_list)
@@ -536,13 +543,7 @@ def check_long_path(stage, report):
     mv.wait(lambda: mv.selected() == [0], "its file selected", 5)
     begin = stage.recorder.frames()
     mv.click(IDC_PLAY)
-    def ended():
-        box = mv.window_titled("morvane")
-        if box is not None:
-            mv.keys("enter", hwnd=box["hwnd"])
-            return "box"
-        return "ended" if mv.caption() == PLAY and mv.selected() == [] else None
-    report.expect_equal(mv.wait(ended, "the file to end or an error box", 10), "ended", "the file plays to its end")
+    report.expect_equal(wait_played_out(mv, "the file to end or an error box", 10), "ended", "the file plays to its end")
     stage.recorder.wait_quiet(begin)
     sequence = analyse(stage, report, begin, [A])
     report.expect(len(sequence.found) == 1, "the file is heard", sequence.failure)

@@ -222,5 +222,27 @@ TEST(ListBoxView, CaretScrollsIntoView) {
     EXPECT_TRUE(list.viewport()->rect().contains(list.RowCentre(199)));
 }
 
+// A directory entered from far down a long list shows from its first entry,
+// whatever its length.
+TEST(ListBoxView, AListFilledAgainShowsFromItsTop) {
+    for (int new_count : {300, 3000}) {
+        ListFixture list;
+        std::vector<std::string> many;
+        for (int i = 10000; i < 12000; ++i) many.push_back(" " + std::to_string(i));
+        list.AddAll(many);
+        list.Click(0);
+        list.Key(Qt::Key_End);
+        ListFixture::ProcessEvents();
+        ASSERT_GT(list.Send(LB_GETTOPINDEX), 1900);
+        list.Send(LB_RESETCONTENT);
+        std::vector<std::string> next{"[..]"};
+        for (int i = 0; i < new_count; ++i) next.push_back(" " + std::to_string(100000 + i));
+        list.AddAll(next);
+        ListFixture::ProcessEvents();
+        EXPECT_EQ(list.Send(LB_GETTOPINDEX), 0) << new_count << " entries";
+        EXPECT_TRUE(list.viewport()->rect().contains(list.RowCentre(0))) << new_count << " entries";
+    }
+}
+
 }  // namespace
 }  // namespace list_box_test

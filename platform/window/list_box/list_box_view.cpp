@@ -93,6 +93,10 @@ void ListBoxView::ResetContent() {
     entries_.Clear();
     selection_.Reset(0);
     model_->EndReset();
+    // Qt keeps the scroll bar's value through a reset; entries added next
+    // would show from the old list's position, clamped to the new length
+    // (the end of a shorter list). An emptied list starts at its top.
+    verticalScrollBar()->setValue(0);
     syncing_ = false;
     StopDrag();
     notice_pending_ = false;

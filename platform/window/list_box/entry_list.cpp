@@ -12,9 +12,6 @@ namespace list_box {
 // The pending batch of a sorted list, as positions in entries_, in entry
 // order. Counting the entries below a new one gives Add its exact index
 // without sorting the batch.
-// The pending batch of a sorted list, as positions in entries_, in entry
-// order. Counting the entries below a new one gives Add its exact index
-// without sorting the batch.
 class EntryList::PendingTree {
 public:
     explicit PendingTree(const EntryList& list) : list_(list), blocks_(ByEntry{&list}) {}

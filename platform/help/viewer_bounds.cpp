@@ -25,13 +25,16 @@ bool Nests(std::string_view name) {
     return std::find(std::begin(flat), std::end(flat), name) == std::end(flat);
 }
 
-// Inline elements run on in the line; every other one begins a new block
-// or cell, where the word being laid out ends.
-bool Inline(std::string_view name) {
-    static constexpr std::string_view inline_elements[] = {
-        "a", "abbr", "b", "big", "cite", "code", "em", "font", "i", "kbd", "nobr", "q", "s", "samp",
-        "small", "span", "strike", "strong", "sub", "sup", "tt", "u", "var"};
-    return std::find(std::begin(inline_elements), std::end(inline_elements), name) != std::end(inline_elements);
+// Elements that begin a new block, cell or line, where the word being laid
+// out ends. Every other tag runs on in the line: inline elements, pictures
+// (a line does not break beside one) and names the layout does not know,
+// which it passes over as if they were not there.
+bool BreaksLine(std::string_view name) {
+    static constexpr std::string_view breaking[] = {
+        "address", "blockquote", "body", "br", "center", "dd", "div", "dl", "dt", "h1", "h2", "h3", "h4",
+        "h5", "h6", "head", "hr", "html", "li", "ol", "p", "pre", "table", "tbody", "td", "tfoot", "th",
+        "thead", "title", "tr", "ul"};
+    return std::find(std::begin(breaking), std::end(breaking), name) != std::end(breaking);
 }
 
 struct Tag {
@@ -80,7 +83,7 @@ bool WithinViewerBounds(std::string_view html) {
         const Tag tag = ReadTag(html, i);
         i = tag.end;
         if (tag.name.empty()) continue;
-        if (!Inline(tag.name)) word = 0;
+        if (BreaksLine(tag.name)) word = 0;
         if (tag.closing) {
             if (Nests(tag.name) && depth > 0) --depth;
             if (tag.name == "table" && tables > 0) --tables;

@@ -34,6 +34,12 @@ const Shape kShapes[] = {
      [](std::size_t n) { return "<p>" + std::string(n, 'a') + "</p>"; }},
     {"a word broken only by tags", max_help_word_bytes,
      [](std::size_t n) { return Repeat("a<b>a</b>", n / 2) + std::string(n % 2, 'a'); }},
+    // The layout breaks no line beside a picture or at a tag it does not
+    // know; a file of such words held the window for minutes.
+    {"a word broken only by pictures", max_help_word_bytes,
+     [](std::size_t n) { return Repeat("a<img>", n - 1) + "a"; }},
+    {"a word broken only by unknown tags", max_help_word_bytes,
+     [](std::size_t n) { return Repeat("a<x></x>", n - 1) + "a"; }},
 };
 
 TEST(ViewerBounds, EachShapeIsTakenUpToItsBoundAndRefusedPastIt) {

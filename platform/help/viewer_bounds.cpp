@@ -37,6 +37,28 @@ bool BreaksLine(std::string_view name) {
     return std::find(std::begin(breaking), std::end(breaking), name) != std::end(breaking);
 }
 
+// Whether a number in this text of a tag or a style sheet has more
+// significant digits than the bound. Digits that follow a letter, a digit, a
+// "#", a "." or "topic:" are no length: names, colours, fractions and the
+// context numbers of links.
+bool HasHugeNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        const char before = i > 0 ? text[i - 1] : ' ';
+        const bool length = !std::isalnum(static_cast<unsigned char>(before)) && before != '#' && before != '.' &&
+                            !text.substr(0, i).ends_with("topic:");
+        while (i < text.size() && text[i] == '0') ++i;
+        std::size_t digits = 0;
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++digits;
+        if (length && digits > max_help_number_digits) return true;
+    }
+    return false;
+}
+
 struct Tag {
     std::string name;  // lower case
     bool closing = false;
@@ -73,16 +95,25 @@ Tag ReadTag(std::string_view html, std::size_t at) {
 bool WithinViewerBounds(std::string_view html) {
     std::size_t depth = 0, tables = 0, cells = 0, word = 0;
     std::size_t i = 0;
+    bool in_style = false;
     while (i < html.size()) {
         if (html[i] != '<') {
+            if (in_style) {
+                const std::size_t next = std::min(html.find('<', i), html.size());
+                if (HasHugeNumber(html.substr(i, next - i))) return false;
+                i = next;
+                continue;
+            }
             word = IsBlank(html[i]) || BeginsBreakableCharacter(html[i]) ? 0 : word + 1;
             if (word > max_help_word_bytes) return false;
             ++i;
             continue;
         }
         const Tag tag = ReadTag(html, i);
+        if (html.substr(i, 4) != "<!--" && HasHugeNumber(html.substr(i, tag.end - i))) return false;
         i = tag.end;
         if (tag.name.empty()) continue;
+        if (tag.name == "style") in_style = !tag.closing && !tag.self_closing;
         if (BreaksLine(tag.name)) word = 0;
         if (tag.closing) {
             if (Nests(tag.name) && depth > 0) --depth;

@@ -64,6 +64,27 @@ TEST(ViewerBounds, LongOrdinaryTopicsAreTaken) {
     for (const std::string& html : cases) EXPECT_TRUE(WithinViewerBounds(html)) << html.substr(0, 60);
 }
 
+// Drawing a table padded or spaced by tens of millions of pixels never
+// ended. Such lengths are refused wherever they are written; names, colours,
+// fractions, comments, text and the context numbers of links are no lengths.
+TEST(ViewerBounds, HugeLengthsAreRefusedOtherNumbersTaken) {
+    const char* const refused[] = {
+        "<table cellpadding=\"100000000\"><tr><td>x</td></tr></table>",
+        "<table cellspacing='10000000'><tr><td>x</td></tr></table>",
+        "<table><tr><td style=\"padding:30000000px\">x</td></tr></table>",
+        "<style>td { padding: 100000000px }</style><table><tr><td>x</td></tr></table>",
+    };
+    for (const char* html : refused) EXPECT_FALSE(WithinViewerBounds(html)) << html;
+    const char* const taken[] = {
+        "<table cellpadding=\"9999999\" cellspacing=\"0000000004\"><tr><td>x</td></tr></table>",
+        "<a href=\"topic:0x00020066\">a</a> <a href=\"topic:00020066\">b</a> <a href=\"#s123456789\">c</a>",
+        "<p style=\"color:#12345678; line-height:1.123456789\">1234567890123</p>",
+        "<!-- 100000000 --><p>x</p>",
+        "<style>p { color: red }</style><p>100000000</p>",
+    };
+    for (const char* html : taken) EXPECT_TRUE(WithinViewerBounds(html)) << html;
+}
+
 TEST(ViewerBounds, AFileWithOneTopicPastTheBoundsIsMalformed) {
     const std::string file = "HELP 1\n@topic 1 Fine\n<p>fine</p>\n@topic 2 Nested\n" +
                              Repeat("<table><tr><td>", 20) + "\n";

@@ -59,6 +59,22 @@ bool HasHugeNumber(std::string_view text) {
     return false;
 }
 
+// The columns a cell spans: the value of its colspan attribute, at least 1.
+// A cell spanning many columns costs the layout as much as that many cells.
+std::size_t ColumnsSpanned(std::string_view tag_text) {
+    std::string lower(tag_text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::size_t at = lower.find("colspan");
+    if (at == std::string::npos) return 1;
+    at += 7;
+    while (at < lower.size() && (IsBlank(lower[at]) || lower[at] == '=' || lower[at] == '"' || lower[at] == '\'')) ++at;
+    std::size_t span = 0;
+    for (; at < lower.size() && std::isdigit(static_cast<unsigned char>(lower[at])); ++at) {
+        span = std::min<std::size_t>(span * 10 + static_cast<std::size_t>(lower[at] - '0'), max_help_cells + 1);
+    }
+    return std::max<std::size_t>(span, 1);
+}
+
 struct Tag {
     std::string name;  // lower case
     bool closing = false;
@@ -110,7 +126,8 @@ bool WithinViewerBounds(std::string_view html) {
             continue;
         }
         const Tag tag = ReadTag(html, i);
-        if (html.substr(i, 4) != "<!--" && HasHugeNumber(html.substr(i, tag.end - i))) return false;
+        const std::string_view tag_text = html.substr(i, tag.end - i);
+        if (html.substr(i, 4) != "<!--" && HasHugeNumber(tag_text)) return false;
         i = tag.end;
         if (tag.name.empty()) continue;
         if (tag.name == "style") in_style = !tag.closing && !tag.self_closing;
@@ -120,7 +137,7 @@ bool WithinViewerBounds(std::string_view html) {
             if (tag.name == "table" && tables > 0) --tables;
             continue;
         }
-        if (tag.name == "td" || tag.name == "th") ++cells;
+        if (tag.name == "td" || tag.name == "th") cells += ColumnsSpanned(tag_text);
         if (tag.name == "table") ++tables;
         if (Nests(tag.name) && !tag.self_closing) ++depth;
         if (depth > max_help_nesting || tables > max_help_table_nesting || cells > max_help_cells) return false;

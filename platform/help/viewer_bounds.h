@@ -16,7 +16,7 @@
 
 inline constexpr std::size_t max_help_nesting = 32;        // elements open at once
 inline constexpr std::size_t max_help_table_nesting = 4;   // tables open at once
-inline constexpr std::size_t max_help_cells = 500;         // table cells in a topic
+inline constexpr std::size_t max_help_cells = 500;         // table cells in a topic, each as wide as it spans
 inline constexpr std::size_t max_help_word_bytes = 80;     // between two places a line may break
 inline constexpr std::size_t max_help_number_digits = 7;   // of a number in a tag or a style sheet
 

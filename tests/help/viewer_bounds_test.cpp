@@ -30,6 +30,11 @@ const Shape kShapes[] = {
      [](std::size_t n) { return Repeat("<table><tr><td>", n) + "x" + Repeat("</td></tr></table>", n); }},
     {"table cells", max_help_cells,
      [](std::size_t n) { return "<table><tr>" + Repeat("<td>x</td>", n) + "</tr></table>"; }},
+    // Rows of one cell each spanning ten thousand columns took 19 s to show.
+    {"table cells spanning columns", max_help_cells,
+     [](std::size_t n) {
+         return "<table><tr><TD COLSPAN = '" + std::to_string(n - 1) + "'>x</td></tr><tr><th>y</th></tr></table>";
+     }},
     {"a word that never breaks", max_help_word_bytes,
      [](std::size_t n) { return "<p>" + std::string(n, 'a') + "</p>"; }},
     {"a word broken only by tags", max_help_word_bytes,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -23,6 +24,23 @@ constexpr int kWav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 constexpr std::size_t kBuffer = 1024;
 // 200 ms at 44.1 kHz: a sound server's hold of a stream.
 constexpr std::size_t kHolds = 8820;
+
+// Pulls a file of `frames`, which the output holds whole, in small steps
+// until its end is within the handover of being heard (less the step the last
+// fill looked ahead of), then waits for the decoder to post the notice that
+// is due; false if it never comes. Pulling on regardless would race the
+// decoder's thread: the test pulls far faster than a device plays. The steps
+// are as many as it takes to hear the whole file, so that an output closed
+// meanwhile, which is heard no further, ends them too.
+bool PullUntilTheNoticeIsDue(PulledOutput& output, NoticeRecorder& notices, std::size_t frames) {
+    const std::size_t handover = media_testing::HeardHandoverFrames();
+    constexpr std::size_t kStep = 256;
+    for (std::size_t step = 0; step <= frames / kStep && notices.notices().empty(); ++step) {
+        output.Pull(kStep);
+        if (frames - std::min(frames, output.heard()) + kStep <= handover) return notices.WaitFor(1, 10000);
+    }
+    return !notices.notices().empty();
+}
 
 TEST(HeldOutput, AQueueReachesItWholeWithNoSilenceBeforeBetweenOrAfter) {
     Scratch scratch;
@@ -57,16 +75,7 @@ TEST(HeldOutput, TheNoticeComesWhenTheEndIsAboutToBeHeardNotWhenItIsHandedOver) 
     EXPECT_GT(handover, kBuffer);
     EXPECT_LT(handover, kFrames);
     EXPECT_TRUE(output.AwaitHeld(kFrames));
-    constexpr std::size_t kStep = 256;
-    while (notices.notices().empty() && output.heard() < kFrames) {
-        output.Pull(kStep);
-        // Once the end is within the handover (less the step the last fill
-        // looked ahead of), the notice is due: wait for the decoder to post it.
-        if (kFrames - output.heard() + kStep <= handover) {
-            EXPECT_TRUE(notices.WaitFor(1, 10000));
-            break;
-        }
-    }
+    EXPECT_TRUE(PullUntilTheNoticeIsDue(output, notices, kFrames));
     EXPECT_TRUE(output.PullUntilIdle());
     EXPECT_EQ(Close(device), 0u);
     ASSERT_EQ(notices.notices().size(), 1u);
@@ -109,7 +118,7 @@ TEST(HeldOutput, AFileTakenWholeButUnheardKeepsTheOutputBusyUntilItsNotice) {
         closed = !output.open();
     }
     EXPECT_FALSE(closed) << "the output closed with the file's end unheard";
-    EXPECT_TRUE(output.PullUntil([&] { return !notices.notices().empty() || output.heard() >= kFrames; }));
+    EXPECT_TRUE(PullUntilTheNoticeIsDue(output, notices, kFrames));
     ASSERT_EQ(notices.notices().size(), 1u) << "no notice as the end came near";
     EXPECT_EQ(notices.notices()[0].code, static_cast<WPARAM>(MCI_NOTIFY_SUCCESSFUL));
     EXPECT_LE(kFrames - notices.notices()[0].heard, media_testing::HeardHandoverFrames());

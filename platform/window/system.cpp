@@ -54,7 +54,9 @@ bool InitWindowSystem(const char* program_name) {
     // costs, so the first lookup reads the configuration itself.
     std::optional<FontConfigurationReader> font_configuration;
     if (ConnectsToDisplay()) font_configuration.emplace();
-    if (!CanReachDisplay()) return false;
+    // Held until Qt's own connection is open (see DisplayProbe).
+    std::optional<DisplayProbe> display(std::in_place);
+    if (!display->reached()) return false;
     // Lives until the process ends: windows and posted messages may be in
     // flight to the very end, and nothing needs tearing down.
     static Arguments arguments;
@@ -63,6 +65,7 @@ bool InitWindowSystem(const char* program_name) {
     qt_handler = qInstallMessageHandler(&QuietMessages);
     auto* system = new System;
     system->application = std::make_unique<QApplication>(arguments.count, arguments.vector);
+    display.reset();
     // Windows end when the program says so, not when the last one closes.
     QApplication::setQuitOnLastWindowClosed(false);
     PostedMessage::EventType();  // registered here, before any thread posts

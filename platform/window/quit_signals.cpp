@@ -54,5 +54,11 @@ void WatchQuitSignals(void (*before_quit)()) {
     action.sa_handler = &OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal_number : quit_signals) sigaction(signal_number, &action, nullptr);
+    for (int signal_number : quit_signals) {
+        // A signal the program was started with ignored stays ignored: so a
+        // shell keeps Ctrl+C from the programs it runs in the background.
+        struct sigaction inherited {};
+        if (sigaction(signal_number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+        sigaction(signal_number, &action, nullptr);
+    }
 }

@@ -5,7 +5,9 @@
 // between two events, and then end the process exactly as the signal's
 // default action does, so that whoever sent it sees the same end as when the
 // program is idle. A second signal that comes while the first is still
-// waiting for the window thread ends the process at once.
+// waiting for the window thread ends the process at once. A signal the
+// process was started with ignored (as a shell starts a program in the
+// background with SIGINT) stays ignored.
 //
 // Call once, on the window thread, after InitWindowSystem and before the
 // sound output starts (its library installs handlers of its own only where

@@ -9,6 +9,7 @@ installed)."""
 
 import argparse
 import os
+import signal
 import sys
 import time
 import traceback
@@ -29,6 +30,13 @@ def main():
                         help="the sound server the stage brings up")
     parser.add_argument("check")
     options = parser.parse_args()
+    # The checks send SIGINT and SIGTERM and expect the signal's own end. A
+    # run started in the background of a script has SIGINT ignored, and the
+    # program keeps a signal it was started with ignored: the programs
+    # started here get the default.
+    for sig in (signal.SIGINT, signal.SIGTERM):
+        if signal.getsignal(sig) == signal.SIG_IGN:
+            signal.signal(sig, signal.SIG_DFL)
     # Read by the harness when it is imported: the server and its rate hold
     # for the whole run.
     os.environ["MORVANE_E2E_SERVER"] = options.server

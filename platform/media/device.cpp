@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <system_error>
 
 namespace media {
@@ -22,9 +24,25 @@ void RaiseDecoderPriority() {
     if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), decoder_nice) != 0) return;
 }
 
+// How long a halt waits for the decoder before it lets it go. A decoder
+// that is not held in a read ends within a buffer's decoding of the halt.
+constexpr auto decoder_let_go = std::chrono::seconds(1);
+
 }  // namespace
 
+// Whoever ends a play first takes the pending notice under the mutex.
+struct Device::Notice {
+    std::mutex mutex;
+    bool pending = false;   // mutex
+    HWND window = nullptr;  // mutex
+};
+
 struct Device::Run {
+    MCIDEVICEID id = 0;
+    std::shared_ptr<WaveFile> file;
+    SharedOutput* output = nullptr;
+    const std::atomic<NoticeSink*>* sink = nullptr;
+    std::shared_ptr<Notice> notice;
     std::shared_ptr<Stream> stream;
     std::unique_ptr<Converter> converter;
     std::uint64_t from = 0;
@@ -34,14 +52,33 @@ struct Device::Run {
     std::atomic<bool> cancelled{false};
     std::thread thread;
 
+    std::mutex end_mutex;
+    std::condition_variable end_changed;
+    bool ended = false;  // end_mutex
+
     bool Stopped() const {
         return cancelled.load(std::memory_order_acquire) || stream->cut.load(std::memory_order_acquire);
+    }
+    void End() {
+        {
+            std::lock_guard lock(end_mutex);
+            ended = true;
+        }
+        end_changed.notify_all();
+    }
+    bool AwaitEnd(std::chrono::milliseconds time) {
+        std::unique_lock lock(end_mutex);
+        return end_changed.wait_for(lock, time, [this] { return ended; });
+    }
+    bool Ended() {
+        std::lock_guard lock(end_mutex);
+        return ended;
     }
 };
 
 Device::Device(MCIDEVICEID id, std::unique_ptr<WaveFile> file, SharedOutput& output,
                const std::atomic<NoticeSink*>& sink)
-    : id_(id), file_(std::move(file)), output_(output), sink_(sink) {}
+    : id_(id), file_(std::move(file)), output_(output), sink_(sink), notice_(std::make_shared<Notice>()) {}
 
 Device::~Device() { Halt(MCI_NOTIFY_ABORTED); }
 
@@ -60,6 +97,10 @@ Result<std::uint64_t> Device::ToFrames(DWORD value) const {
 
 Status Device::Play(PlayRange range, HWND notify, bool wait) {
     Halt(notify ? MCI_NOTIFY_SUPERSEDED : MCI_NOTIFY_ABORTED);
+    if (held_) {
+        if (!held_->Ended()) return Error{ErrorKind::FileUnreadable};
+        held_.reset();
+    }
     Result<std::uint64_t> from = range.from ? ToFrames(*range.from) : Result<std::uint64_t>(position_);
     Result<std::uint64_t> to = range.to ? ToFrames(*range.to) : Result<std::uint64_t>(file_->frames());
     if (!from.ok()) return from.error();
@@ -74,7 +115,12 @@ Status Device::Play(PlayRange range, HWND notify, bool wait) {
     if (!converter.ok()) return converter.error();
     if (Status sought = file_->Seek(from.value()); !sought.ok()) return sought;
 
-    auto run = std::make_unique<Run>();
+    auto run = std::make_shared<Run>();
+    run->id = id_;
+    run->file = file_;
+    run->output = &output_;
+    run->sink = &sink_;
+    run->notice = notice_;
     run->lead_frames = output_.lead_frames();
     // A short play needs no more room than its own frames (a little over,
     // for the rounding of a rate change), and is made the faster for it.
@@ -86,17 +132,20 @@ Status Device::Play(PlayRange range, HWND notify, bool wait) {
     run->to = to.value();
     run->out = out;
     {
-        std::lock_guard lock(notice_mutex_);
-        notice_pending_ = notify != nullptr;
-        notice_window_ = notify;
+        std::lock_guard lock(notice_->mutex);
+        notice_->pending = notify != nullptr;
+        notice_->window = notify;
     }
     output_.Append(run->stream);
     try {
-        run->thread = std::thread([this, r = run.get()] { Decode(*r); });
+        run->thread = std::thread([run] {
+            Decode(*run);
+            run->End();
+        });
     } catch (const std::system_error&) {
         output_.Cut(*run->stream);
-        std::lock_guard lock(notice_mutex_);
-        notice_pending_ = false;
+        std::lock_guard lock(notice_->mutex);
+        notice_->pending = false;
         return Error{ErrorKind::Internal};
     }
     run_ = std::move(run);
@@ -112,18 +161,25 @@ void Device::Halt(WPARAM code) {
     Run& run = *run_;
     bool finished = false;
     {
-        std::lock_guard lock(notice_mutex_);
+        std::lock_guard lock(notice_->mutex);
         finished = run.stream->handed_over.load(std::memory_order_acquire);
         run.cancelled.store(true, std::memory_order_release);
         // A play that has handed over its last frame plays out; anything else falls silent now.
         if (!finished) output_.Cut(*run.stream);
-        if (notice_pending_) {
-            notice_pending_ = false;
-            Post(code);
+        if (notice_->pending) {
+            notice_->pending = false;
+            Post(run, code);
         }
     }
     output_.Nudge();
-    if (run.thread.joinable()) run.thread.join();
+    if (run.thread.joinable()) {
+        if (run.AwaitEnd(decoder_let_go)) {
+            run.thread.join();
+        } else {
+            run.thread.detach();
+            held_ = run_;
+        }
+    }
     std::uint64_t heard = run.stream->consumed.load(std::memory_order_acquire) *
                           static_cast<std::uint64_t>(file_->sample_rate()) / static_cast<std::uint64_t>(run.out.rate);
     position_ = finished ? run.to : std::min(run.to, run.from + heard);
@@ -134,32 +190,32 @@ void Device::Halt(WPARAM code) {
 // hands it to the stream as the output makes room.
 void Device::Decode(Run& run) {
     RaiseDecoderPriority();
-    DecodeEnd end = DecodeRange(*file_, *run.converter, run.to - run.from,
-                                [this, &run](const float* frames, std::size_t count) { return PushAll(run, frames, count); });
+    DecodeEnd end = DecodeRange(*run.file, *run.converter, run.to - run.from,
+                                [&run](const float* frames, std::size_t count) { return PushAll(run, frames, count); });
     bool failed = end == DecodeEnd::ReadFailed;
     bool pushed = end != DecodeEnd::Stopped;
     // A finished stream holds on to none before it, or a long queue would keep them all.
     run.stream->ahead.clear();
     run.stream->complete.store(true, std::memory_order_release);
     run.stream->primed.store(true, std::memory_order_release);
-    output_.Supplied();
+    run.output->Supplied();
     if (pushed && !failed) pushed = AwaitHandover(run);
 
     {
-        std::lock_guard lock(notice_mutex_);
+        std::lock_guard lock(run.notice->mutex);
         if (run.cancelled.load(std::memory_order_acquire)) return;
         failed = failed || !pushed;
         // The notice goes out before the last frames are let go, so that
         // no output, however fast it pulls, plays them out ahead of it. A
         // stop that the notice brings waits for this lock, and so finds the
         // play handed over and lets its end be heard.
-        if (notice_pending_) {
-            notice_pending_ = false;
-            Post(failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL);
+        if (run.notice->pending) {
+            run.notice->pending = false;
+            Post(run, failed ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL);
         }
         run.stream->handed_over.store(true, std::memory_order_release);
     }
-    output_.HandedOver();
+    run.output->HandedOver();
 }
 
 // Waits until what is still to be heard of the stream (its ring, and what
@@ -168,12 +224,13 @@ void Device::Decode(Run& run) {
 // that the next file is queued before the output runs dry. False when the
 // play was stopped meanwhile.
 bool Device::AwaitHandover(Run& run) {
-    const std::size_t handover = output_.handover_frames();
+    SharedOutput& output = *run.output;
+    const std::size_t handover = output.handover_frames();
     for (;;) {
-        std::uint32_t seen = output_.progress().load(std::memory_order_acquire);
+        std::uint32_t seen = output.progress().load(std::memory_order_acquire);
         if (run.Stopped()) return false;
-        if (run.stream->ring.Available() + output_.unheard_frames() <= handover) return true;
-        output_.progress().wait(seen, std::memory_order_acquire);
+        if (run.stream->ring.Available() + output.unheard_frames() <= handover) return true;
+        output.progress().wait(seen, std::memory_order_acquire);
     }
 }
 
@@ -190,25 +247,29 @@ std::size_t Device::Room(Run& run) {
 // stopped meanwhile. Once the lead is full the decoder waits until a refill's
 // worth of it has played (the output nudges it then), not for every buffer.
 bool Device::PushAll(Run& run, const float* frames, std::size_t total) {
+    SharedOutput& output = *run.output;
     const std::size_t channels = static_cast<std::size_t>(run.out.channels);
     std::size_t done = 0;
     while (done < total) {
-        std::uint32_t seen = output_.progress().load(std::memory_order_acquire);
+        std::uint32_t seen = output.progress().load(std::memory_order_acquire);
         if (run.Stopped()) return false;
         const std::size_t room = Room(run);
         if (room > 0) {
             done += run.stream->ring.Push(frames + done * channels, std::min(total - done, room));
-            if (run.stream->ring.Available() >= output_.prime_frames()) {
+            if (run.stream->ring.Available() >= output.prime_frames()) {
                 run.stream->primed.store(true, std::memory_order_release);
             }
-            output_.Supplied();
+            output.Supplied();
             continue;
         }
-        output_.progress().wait(seen, std::memory_order_acquire);
+        output.progress().wait(seen, std::memory_order_acquire);
     }
     return !run.Stopped();
 }
 
-void Device::Post(WPARAM code) { sink_.load()->Post(notice_window_, code, static_cast<LPARAM>(id_)); }
+// Under the notice's mutex.
+void Device::Post(const Run& run, WPARAM code) {
+    run.sink->load()->Post(run.notice->window, code, static_cast<LPARAM>(run.id));
+}
 
 }  // namespace media

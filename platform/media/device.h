@@ -3,7 +3,14 @@
 //
 // Threads: every member is called from the window thread. A play's decoder
 // thread reads the file (the window thread leaves it alone until the play has
-// been halted and joined) and posts the play's end notice.
+// been halted and its decoder has ended) and posts the play's end notice.
+//
+// A halt waits for the decoder to end, but not for ever: a decoder held in a
+// read of the file that does not return (a file on a share whose server has
+// stopped answering) is let go after a second, with what it works with (the
+// file, the notice's state, the stream) shared, so that the window does not
+// wait on the share. The file is the decoder's until the read returns and it
+// ends: a play asked of the device meanwhile fails as a read of the file does.
 //
 // The notice: whoever ends a play first (the decoder once the output is
 // within its handover of the file's last frame, or Stop, Play or the
@@ -50,25 +57,28 @@ public:
     void Stop();
 
 private:
+    struct Notice;
     struct Run;
     Result<std::uint64_t> ToFrames(DWORD value) const;
     void Halt(WPARAM code);
-    void Decode(Run& run);
-    bool PushAll(Run& run, const float* frames, std::size_t count);
-    std::size_t Room(Run& run);
-    bool AwaitHandover(Run& run);
-    void Post(WPARAM code);
+    // The decoder's side: it touches nothing of the device itself, which may
+    // be gone by the time a read that was held returns.
+    static void Decode(Run& run);
+    static bool PushAll(Run& run, const float* frames, std::size_t count);
+    static std::size_t Room(Run& run);
+    static bool AwaitHandover(Run& run);
+    static void Post(const Run& run, WPARAM code);
 
     const MCIDEVICEID id_;
-    std::unique_ptr<WaveFile> file_;
+    std::shared_ptr<WaveFile> file_;
     SharedOutput& output_;
     const std::atomic<NoticeSink*>& sink_;
     DWORD time_format_ = MCI_FORMAT_MILLISECONDS;
     std::uint64_t position_ = 0;
-    std::unique_ptr<Run> run_;
-    std::mutex notice_mutex_;
-    bool notice_pending_ = false;  // notice_mutex_
-    HWND notice_window_ = nullptr;  // notice_mutex_
+    std::shared_ptr<Run> run_;
+    // A halted play whose decoder was let go in a read of the file.
+    std::shared_ptr<Run> held_;
+    std::shared_ptr<Notice> notice_;
 };
 
 }  // namespace media

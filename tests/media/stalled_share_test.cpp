@@ -65,6 +65,11 @@ public:
     StallingShare& operator=(const StallingShare&) = delete;
 
     bool mounted() const { return mounted_; }
+    // A path in the share as this process reaches it: into the server's own
+    // mount namespace.
+    std::filesystem::path Reach(const std::filesystem::path& path) const {
+        return "/proc/" + std::to_string(pid_) + "/root" + path.string();
+    }
 
     // Whether the server says `line` within timeout_ms; the lines before it
     // are passed over.
@@ -111,7 +116,7 @@ TEST(StalledShare, StopCloseAndTheNextFileDoNotWaitForAReadTheShareHolds) {
     NoticeRecorder notices;
     {
         PulledOutput output(0, kBuffer);
-        const MCIDEVICEID device = Open(scratch.Path("share") / "slow.wav");
+        const MCIDEVICEID device = Open(share.Reach(scratch.Path("share") / "slow.wav"));
         ASSERT_NE(device, 0u);
         ASSERT_EQ(SetSamples(device), 0u);
         ASSERT_EQ(PlayNotify(device), 0u);

@@ -4,6 +4,10 @@
 // held unanswered, as a hard-mounted network share holds them once its server
 // has gone. Runs as a program of its own, beside the test that starts it.
 //
+// The share is mounted in a mount namespace of the server's own, so that no
+// other program (tests that read the system's mounts run alongside) sees it;
+// the test reaches it through /proc/PID/root.
+//
 //   stalling_share_server FOLDER FILE HOLD_FROM
 //
 // Says on standard output, a line each: "mounted" once the share is there,
@@ -17,6 +21,7 @@
 #include <fcntl.h>
 #include <linux/fuse.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -206,6 +211,7 @@ int main(int argc, char** argv) {
     const std::uint64_t hold_from = std::stoull(argv[3]);
     const int device = open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (device < 0 || bytes.empty()) return 77;
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
     const std::string options = "fd=" + std::to_string(device) + ",rootmode=40000,user_id=0,group_id=0";
     if (mount("share:/music", folder.c_str(), "fuse.stalling", MS_NOSUID | MS_NODEV, options.c_str()) != 0) return 77;
     if (write(STDOUT_FILENO, "mounted\n", 8) != 8) return 3;

@@ -15,7 +15,7 @@
 // descriptor closed), "answered" when it answers the reads it held. Reads
 // "release" on standard input: held reads are answered and none is held
 // after. On the end of its input it unmounts the
-// share and ends. Held reads are answered after 20 s whatever happens, so
+// share and ends. Held reads are answered after 60 s whatever happens, so
 // that a reader that waits on them is let go in the end.
 #include <dirent.h>
 #include <fcntl.h>
@@ -38,7 +38,7 @@ namespace {
 
 constexpr std::uint64_t kFileNode = 2;
 constexpr char kName[] = "slow.wav";
-constexpr int kReleaseAfterMs = 20000;
+constexpr int kReleaseAfterMs = 60000;
 
 struct Held {
     std::uint64_t unique;

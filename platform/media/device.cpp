@@ -70,10 +70,6 @@ struct Device::Run {
         std::unique_lock lock(end_mutex);
         return end_changed.wait_for(lock, time, [this] { return ended; });
     }
-    bool Ended() {
-        std::lock_guard lock(end_mutex);
-        return ended;
-    }
 };
 
 Device::Device(MCIDEVICEID id, std::unique_ptr<WaveFile> file, SharedOutput& output,
@@ -97,8 +93,9 @@ Result<std::uint64_t> Device::ToFrames(DWORD value) const {
 
 Status Device::Play(PlayRange range, HWND notify, bool wait) {
     Halt(notify ? MCI_NOTIFY_SUPERSEDED : MCI_NOTIFY_ABORTED);
+    // A decoder let go may only have been slow: it is given the same time again.
     if (held_) {
-        if (!held_->Ended()) return Error{ErrorKind::FileUnreadable};
+        if (!held_->AwaitEnd(decoder_let_go)) return Error{ErrorKind::FileUnreadable};
         held_.reset();
     }
     Result<std::uint64_t> from = range.from ? ToFrames(*range.from) : Result<std::uint64_t>(position_);

@@ -17,6 +17,7 @@ import subprocess
 import time
 
 from harness import tones, waves
+from harness.load import Spinners
 from harness.display import SCREEN_H, SCREEN_W
 from harness.procs import StageError
 from harness.program import (ABOUT_ENTRY, ABOUT_TITLE, BUTTONS, MAIN_TITLE, OPEN_ERROR, PLAY, STOP,
@@ -1304,23 +1305,6 @@ LONG_QUEUE_TONES = (waves.tone("even.wav", 441.0, 0.50, 44100, 2, "s16", 0.12),
 # what a decoder kept from the processor for a moment leaves is well within.
 LOADED_GAP_LIMIT_MS = 50
 SPINNERS_PER_CORE = 2
-
-
-class Spinners:
-    """Processes that keep every core this process may run on busy (as
-    nproc counts them), each ending by itself after limit_s, stopped by
-    their process ids."""
-
-    def __init__(self, per_core, limit_s):
-        spin = f"import time\nend = time.monotonic() + {limit_s}\nwhile time.monotonic() < end: pass\n"
-        self.processes = [subprocess.Popen(["/usr/bin/python3", "-c", spin])
-                          for _ in range(per_core * len(os.sched_getaffinity(0)))]
-
-    def stop(self):
-        for process in self.processes:
-            process.kill()
-        for process in self.processes:
-            process.wait()
 
 
 def check_long_queue_loaded(stage, options, report):

@@ -11,6 +11,7 @@ import struct
 import time
 
 from harness import tones, waves
+from harness.load import Spinners
 from harness.procs import StageError
 from harness.sound import SINK_RATE
 from wine_program import (ID_HELP, IDC_ALL, IDC_CLEAR, IDC_DIRECTORY, IDC_FILE_LIST, IDC_PLAY, IDC_PLAY_FILE, IDCANCEL,
@@ -553,6 +554,39 @@ def check_long_path(stage, report):
     exit_program(stage, mv, report)
 
 
+# Short files, many of them, so that many devices close right after their
+# notices while every core is busy.
+SHORT_QUEUE = 200
+SHORT_QUEUE_TONES = (waves.tone("even.wav", 441.0, 0.50, 44100, 2, "s16", 0.03),
+                     waves.tone("odd.wav", 630.0, 0.25, 44100, 2, "s16", 0.03))
+
+
+def check_short_queue_loaded(stage, report):
+    """ALL and Play on 200 files of 30 ms while two processes per core spin:
+    the queue plays to its end, the caption reads Play again with nothing
+    selected, and the program is still there to end when asked. Each file's
+    device is closed as soon as its notice comes, which under Wine unloaded
+    the wave driver under its own play thread."""
+    for index in range(SHORT_QUEUE):
+        path = os.path.join(stage.waves, f"s{index:03d}.wav")
+        if index < 2:
+            waves.write_wave(path, SHORT_QUEUE_TONES[index])
+        else:
+            os.link(os.path.join(stage.waves, f"s{index % 2:03d}.wav"), path)
+    mv = Morvane(stage)
+    mv.click(IDC_ALL)
+    mv.wait(lambda: len(mv.selected()) == SHORT_QUEUE, "ALL to select the files", 5)
+    load = Spinners(2, 90)
+    try:
+        mv.click(IDC_PLAY)
+        outcome = wait_played_out(mv, "the queue to end or an error box", 80)
+    finally:
+        load.stop()
+    report.expect_equal(outcome, "ended", "the queue plays to its end without an error box")
+    report.expect_equal(mv.text(IDC_PLAY_FILE), "", "the Play File label is empty after the queue")
+    exit_program(stage, mv, report)
+
+
 def check_help_references(stage, report):
     """Character references a browser would not pass on (NUL, a surrogate,
     beyond U+10FFFF) show as the replacement character; the rest of the
@@ -608,6 +642,7 @@ CHECKS = {
     "deadly_formats": check_deadly_formats,
     "no_samples": check_no_samples,
     "long_path": check_long_path,
+    "short_queue_loaded": check_short_queue_loaded,
     "selection": check_selection,
     "browse": check_browse,
     "browse_after_keys": check_browse_after_keys,

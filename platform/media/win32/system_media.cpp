@@ -76,6 +76,19 @@ struct Field {
     std::wstring wide;
 };
 
+// The wave driver's module stays loaded from the first open on. The system
+// unloads it when its last device closes, and a device is closed as soon as
+// its notice comes: under Wine the driver's play thread posts the notice and
+// then still has to return through the driver's code, which was gone when the
+// window thread had closed the device first (on a busy machine, a few files
+// into a queue, the program came down on a page fault in the driver).
+void KeepWaveDriverLoaded() {
+    static bool kept = false;
+    if (kept) return;
+    HMODULE driver = nullptr;
+    kept = GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, L"mciwave.dll", &driver) != FALSE;
+}
+
 }  // namespace
 
 std::uint32_t Open(std::uint32_t flags, std::uintptr_t callback, const char* type, const char* element, const char* alias,
@@ -92,6 +105,7 @@ std::uint32_t Open(std::uint32_t flags, std::uintptr_t callback, const char* typ
     block.lpstrAlias = alias_field.Get();
     const MCIERROR result = mciSendCommandW(0, MCI_OPEN, flags, reinterpret_cast<DWORD_PTR>(&block));
     device = block.wDeviceID;
+    if (result == 0) KeepWaveDriverLoaded();
     return result;
 }
 

@@ -252,7 +252,15 @@ TEST_F(UserRun, ThousandsOfEventsLeaveTheWindowTruthful) {
     for (const probe::SeenBox& box : boxes.Seen()) {
         EXPECT_EQ(box.text, "オープンエラー - このプログラムには, 波形出力装置が必要です.") << "seed " << seed;
     }
-    Click(IDCANCEL);
+    {
+        // The queue may still be playing on the output's own clock. A notice
+        // handled between the press and the release of Exit could open a
+        // file that is broken or gone, and the box coming up under the mouse
+        // would take the click. Notices posted before the press are handled
+        // as it comes; those that come during the click are held back.
+        media_testing::NoticeRecorder during_the_click;
+        Click(IDCANCEL);
+    }
     EXPECT_TRUE(window->Ended()) << "seed " << seed;
     EXPECT_EQ(media_testing::OpenDeviceCount(), 0) << "seed " << seed;
     std::printf("seed %u: %d events; %d plays started, the queue went on %d times and ended %d times by itself; "

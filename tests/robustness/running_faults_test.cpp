@@ -93,8 +93,12 @@ TEST_F(RunningFaults, AFileCutShortWhilePlayingEndsThereAndTheQueueGoesOn) {
 }
 
 TEST_F(RunningFaults, AFileRemovedWhilePlayingPlaysOutAndTheQueueGoesOn) {
-    media_test::Scratch scratch;
-    media_test::DiskCapture capture(scratch);
+    // The test pulls the output a buffer at a time, as a device takes it, so
+    // that b follows a as soon as the window has queued it. An output on its
+    // own clock would play silence between them whenever the window thread
+    // was kept from the processor for longer than the buffer a's notice
+    // leaves it, as on a busy machine.
+    media_testing::PulledOutput output;
     const auto a = AddWave("c/m/a.wav", 13230);
     const auto b = AddWave("c/m/b.wav", 4410);
     Open("c/m");
@@ -105,8 +109,14 @@ TEST_F(RunningFaults, AFileRemovedWhilePlayingPlaysOutAndTheQueueGoesOn) {
     // The file's name goes; the file itself lives on while the device holds it.
     std::filesystem::remove(tree.Path("c/m/a.wav"));
 
-    ASSERT_TRUE(WaitFor([this] { return PlayFileLabel() == "b.wav"; }));
-    ASSERT_TRUE(WaitUntilIdle());
+    const auto pulling = [&](const std::function<bool()>& condition) {
+        return WaitFor([&] {
+            output.PullReady(1024);
+            return condition();
+        });
+    };
+    ASSERT_TRUE(pulling([this] { return PlayFileLabel() == "b.wav"; }));
+    ASSERT_TRUE(pulling([this] { return !dialog().m_bPlaying && Caption() == "Play(&P)"; }));
     EXPECT_EQ(PlayFileLabel(), "");
     EXPECT_THAT(Selected(), IsEmpty());
     EXPECT_EQ(media_testing::OpenDeviceCount(), 0);
@@ -115,7 +125,8 @@ TEST_F(RunningFaults, AFileRemovedWhilePlayingPlaysOutAndTheQueueGoesOn) {
     std::vector<float> played = Heard(a);
     const std::vector<float> of_b = Heard(b);
     played.insert(played.end(), of_b.begin(), of_b.end());
-    const std::vector<float> heard = media_test::FromFirstSound(capture.Finish()).samples;
+    ASSERT_TRUE(output.PullUntilIdle());
+    const std::vector<float> heard = media_test::FromFirstSound(media_test::Heard(output)).samples;
     ASSERT_GE(heard.size(), played.size());
     EXPECT_TRUE(std::equal(played.begin(), played.end(), heard.begin())) << "a whole, then b";
 }

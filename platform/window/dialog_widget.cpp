@@ -10,29 +10,13 @@
 #include <QWindow>
 
 #include "platform/window/messages.h"
+#include "platform/window/mnemonic.h"
 #include "platform/window/paint_scope.h"
 #include "platform/window/styles.h"
 #include "platform/window/system.h"
 #include "platform/window/window_actions.h"
 
 namespace window_system {
-
-namespace {
-
-// The letter a "&" marks in a caption, lower case; empty when none.
-QString MnemonicOf(const QString& text) {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&') continue;
-        if (text[i + 1] == u'&') {
-            ++i;
-            continue;
-        }
-        return text.mid(i + 1, 1).toLower();
-    }
-    return {};
-}
-
-}  // namespace
 
 void DialogWidget::reject() {
     // Only the program ends its dialogs; whatever asks Qt to is a cancel.
@@ -45,12 +29,19 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
         SendCancel(handle_);
         return;
     }
-    // As in the platform's dialogs, a caption's letter pressed alone works
-    // as its mnemonic when the control with the focus has no use for it. A
-    // list box takes every typed character for itself there.
-    if ((modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && event->text().size() == 1 &&
-        event->text()[0].isLetterOrNumber() && !FocusWantsCharacters() && PressMnemonic(event->text().toLower())) {
-        return;
+    // With Alt a caption's letter is its control's mnemonic, whatever has the
+    // focus (the input filter makes it a key rather than Qt's shortcut). As in
+    // the platform's dialogs, the letter pressed alone works as its mnemonic
+    // too when the control with the focus has no use for it; a list box takes
+    // every typed character for itself there.
+    const Qt::KeyboardModifiers alt_free = modifiers & ~Qt::AltModifier;
+    if (alt_free == Qt::NoModifier || alt_free == Qt::ShiftModifier) {
+        const bool alt = (modifiers & Qt::AltModifier) != 0;
+        const QString letter = alt ? MnemonicLetter(*event) : event->text();
+        if (letter.size() == 1 && letter[0].isLetterOrNumber() && (alt || !FocusWantsCharacters()) &&
+            PressMnemonic(letter.toLower())) {
+            return;
+        }
     }
     // Enter presses the focused push button, else the default one.
     QDialog::keyPressEvent(event);

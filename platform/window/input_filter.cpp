@@ -5,11 +5,11 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QPushButton>
 #include <QWidget>
 #include <QWindow>
 
 #include "platform/window/dispatcher.h"
+#include "platform/window/mnemonic.h"
 #include "platform/window/messages.h"
 #include "platform/window/system.h"
 #include "platform/window/window.h"
@@ -101,6 +101,14 @@ bool IsAltSpace(const QKeyEvent& key) {
     return key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
 }
 
+// Alt, or Alt and Shift, with a letter or digit: a key that may be a
+// control's mnemonic.
+bool IsAltMnemonic(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
+    if (held != Qt::AltModifier && held != (Qt::AltModifier | Qt::ShiftModifier)) return false;
+    return !MnemonicLetter(key).isEmpty();
+}
+
 }  // namespace
 
 bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -127,6 +135,16 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     Registry* windows = Windows();
     Window* dialog = windows != nullptr ? windows->FindByWidget(static_cast<QWidget*>(watched)->window()) : nullptr;
     if (dialog == nullptr || dialog->kind != Kind::Dialog) return false;
+    if (event->type() == QEvent::ShortcutOverride && IsAltMnemonic(static_cast<const QKeyEvent&>(*event))) {
+        // Qt tries its shortcuts as it reads a key from the display, ahead of
+        // the keys read before it that still wait their turn: Enter, Alt+L
+        // typed together cleared the selection before the Enter pressed Play.
+        // Taken as a key, a mnemonic comes in its turn, as on the platform
+        // (DialogWidget::keyPressEvent), and one read for a dialog that a box
+        // has disabled meanwhile is passed on to the box, as any key is.
+        event->accept();
+        return true;
+    }
     if (!dialog->enabled) {
         // Accepted once passed on, so that it goes no further up the dialog
         // and is passed on once.
@@ -137,15 +155,6 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
         }
         // A close request left accepted would close the window all the same.
         event->ignore();
-        return true;
-    }
-    if (event->type() == QEvent::Shortcut) {
-        // A button's Alt+letter clicks it at once, as the platform's buttons
-        // do, instead of Qt's click animated over a tenth of a second.
-        auto* button = qobject_cast<QPushButton*>(watched);
-        if (button == nullptr || !button->isEnabled()) return false;
-        button->setFocus(Qt::ShortcutFocusReason);
-        button->click();
         return true;
     }
     if (event->type() != QEvent::KeyPress) return false;

@@ -625,18 +625,60 @@ def send_keys(mv, keys):
     mv.x.display.sync()
 
 
+TYPEAHEAD_TONE = waves.tone("t_587Hz_s16_44k.wav", 587.33, 0.40, 44100, 2, "s16", 4.0)
+
+
+def send_alt(mv, letter):
+    """Alt and a letter, queued at the server with what was queued before it."""
+    from Xlib import X
+    from Xlib.ext import xtest
+    alt, code = mv.x.keycode("Alt_L"), mv.x.keycode(letter)
+    for key, down in ((alt, True), (code, True), (code, False), (alt, False)):
+        xtest.fake_input(mv.x.display, X.KeyPress if down else X.KeyRelease, key)
+
+
 def check_typeahead(stage, options, report):
-    """Keys typed ahead of a box reach it: Return, Return on a file that is
-    no wave file opens the open error box and closes it again; with Return,
-    Esc the Esc closes the box, not the program; Alt+Space, Up, Return,
-    Return opens the About box from the system menu and closes it."""
+    """Keys typed ahead are handled in the order typed: Return, Alt+L plays
+    the selected file and then finds CLEAR refused while it plays; Return,
+    Return on a file that is no wave file opens the open error box and closes
+    it again; with Return, Esc the Esc closes the box, not the program;
+    Alt+Space, Up, Return, Return opens the About box from the system menu
+    and closes it."""
     folder = os.path.join(stage.workdir, "typeahead")
     os.makedirs(folder)
     broken = ["x-text.wav", "y-text.wav"]
     for name in broken:
         with open(os.path.join(folder, name), "w") as out:
             out.write("not sound\n")
+    waves.write_wave(os.path.join(folder, TYPEAHEAD_TONE.name), TYPEAHEAD_TONE)
     mv = start(stage, options, report, cwd=folder)
+
+    # A button's Alt+letter comes after the keys typed before it: had it
+    # come first, CLEAR would have emptied the selection and the Return
+    # would have found nothing to play.
+    tone = entry(TYPEAHEAD_TONE)
+    mv.click_entry(tone)
+    mv.wait(lambda: mv.selected() == [tone], f"{TYPEAHEAD_TONE.name} selected", 5)
+    mv.focus()
+    from Xlib import X
+    from Xlib.ext import xtest
+    code = mv.x.keycode("Return")
+    xtest.fake_input(mv.x.display, X.KeyPress, code)
+    xtest.fake_input(mv.x.display, X.KeyRelease, code)
+    send_alt(mv, "l")
+    mv.x.display.sync()
+    playing = lambda: (mv.caption(), mv.play_file(), mv.selected()) == (STOP, TYPEAHEAD_TONE.name, [tone])
+    try:
+        mv.wait(lambda: playing() and heard_now(stage) > tones.LOUD, "the file to play", 5)
+    except StageError:
+        pass
+    report.expect(playing() and heard_now(stage) > tones.LOUD,
+                  "Return, Alt+L in one batch: the file plays and stays selected, CLEAR refused while it plays",
+                  f"caption {mv.caption()!r}, label {mv.play_file()!r}, selected {mv.selected()}, "
+                  f"loudest at the sink {heard_now(stage):.3f}")
+    if mv.caption() == STOP:
+        mv.press_button(STOP)
+        mv.wait(lambda: mv.caption() == PLAY, "the caption Play(P) after the stop", 5)
     for name, keys in zip(broken, (["Return", "Return"], ["Return", "Escape"])):
         mv.click_entry(" " + name)
         mv.wait(lambda: mv.selected() == [" " + name], f"{name} selected", 5)

@@ -7,9 +7,6 @@
 namespace window_test {
 namespace {
 
-// Mnemonics click the button after a short animation.
-constexpr int kMnemonicClickMs = 300;
-
 struct KeyCase {
     const char* name;
     int focus;  // control id
@@ -25,8 +22,8 @@ TEST_P(DialogKeys, SendTheCommandOfTheButtonTheyPress) {
     SetFocus(GetDlgItem(dialog_, row.focus));
     ASSERT_EQ(GetDlgCtrlID(GetFocus()), row.focus);
     recorder_.seen.clear();
+    // Each key is handled as it comes, the mnemonics too: nothing is left for later.
     QTest::keyClick(QApplication::focusWidget(), row.key, row.modifiers);
-    QTest::qWait(kMnemonicClickMs);
     EXPECT_EQ(recorder_.Of(WM_COMMAND), row.expected);
 }
 
@@ -42,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"SpacePressesTheFocusedButton", kSecond, Qt::Key_Space, {}, kSecondClicked},
                     KeyCase{"EscIsCancel", kSecond, Qt::Key_Escape, {}, kCancel},
                     KeyCase{"AltMnemonic", IDOK, Qt::Key_S, Qt::AltModifier, kSecondClicked},
+                    KeyCase{"AltShiftMnemonic", IDOK, Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier, kSecondClicked},
+                    KeyCase{"AltWithALetterNoCaptionMarksDoesNothing", IDOK, Qt::Key_Q, Qt::AltModifier, {}},
                     KeyCase{"PlainLetterMnemonic", IDOK, Qt::Key_S, {}, kSecondClicked},
                     KeyCase{"MnemonicOfAJapaneseCaption", IDOK, Qt::Key_X, Qt::AltModifier, kCancel},
                     KeyCase{"EnterInTheListPressesTheDefaultButton", kList, Qt::Key_Return, {}, kOk},

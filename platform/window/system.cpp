@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include "platform/window/accessible_dialog.h"
+#include "platform/window/application.h"
 #include "platform/window/dialog_font.h"
 #include "platform/window/dispatcher.h"
 #include "platform/window/display_probe.h"
@@ -64,7 +65,7 @@ bool InitWindowSystem(const char* program_name) {
     arguments.vector[0] = arguments.name.data();
     qt_handler = qInstallMessageHandler(&QuietMessages);
     auto* system = new System;
-    system->application = std::make_unique<QApplication>(arguments.count, arguments.vector);
+    system->application = std::make_unique<Application>(arguments.count, arguments.vector);
     display.reset();
     // Windows end when the program says so, not when the last one closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -626,6 +626,7 @@ def send_keys(mv, keys):
 
 
 TYPEAHEAD_TONE = waves.tone("t_587Hz_s16_44k.wav", 587.33, 0.40, 44100, 2, "s16", 4.0)
+TYPEAHEAD_OTHER = waves.tone("u_659Hz_s16_44k.wav", 659.25, 0.30, 44100, 2, "s16", 4.0)
 
 
 def send_alt(mv, letter):
@@ -638,8 +639,10 @@ def send_alt(mv, letter):
 
 
 def check_typeahead(stage, options, report):
-    """Keys typed ahead are handled in the order typed: Return, Alt+L plays
-    the selected file and then finds CLEAR refused while it plays; Return,
+    """Keys typed ahead are handled in the order typed, and in order with
+    the clicks among them while a screen reader is attached: Return, Alt+L
+    plays the selected file and then finds CLEAR refused while it plays; a
+    click, Return, a click on another file plays the first; Return,
     Return on a file that is no wave file opens the open error box and closes
     it again; with Return, Esc the Esc closes the box, not the program;
     Alt+Space, Up, Return, Return opens the About box from the system menu
@@ -650,7 +653,8 @@ def check_typeahead(stage, options, report):
     for name in broken:
         with open(os.path.join(folder, name), "w") as out:
             out.write("not sound\n")
-    waves.write_wave(os.path.join(folder, TYPEAHEAD_TONE.name), TYPEAHEAD_TONE)
+    for item in (TYPEAHEAD_TONE, TYPEAHEAD_OTHER):
+        waves.write_wave(os.path.join(folder, item.name), item)
     mv = start(stage, options, report, cwd=folder)
 
     # A button's Alt+letter comes after the keys typed before it: had it
@@ -674,6 +678,33 @@ def check_typeahead(stage, options, report):
         pass
     report.expect(playing() and heard_now(stage) > tones.LOUD,
                   "Return, Alt+L in one batch: the file plays and stays selected, CLEAR refused while it plays",
+                  f"caption {mv.caption()!r}, label {mv.play_file()!r}, selected {mv.selected()}, "
+                  f"loudest at the sink {heard_now(stage):.3f}")
+    if mv.caption() == STOP:
+        mv.press_button(STOP)
+        mv.wait(lambda: mv.caption() == PLAY, "the caption Play(P) after the stop", 5)
+
+    # The reader's bridge keeps each key until the reader's registry has
+    # answered; a click read after the Return went ahead of it, and the
+    # Return played the file the click had selected.
+    other = entry(TYPEAHEAD_OTHER)
+    first_at, other_at = mv.entry(tone).centre(), mv.entry(other).centre()
+    events = [(X.MotionNotify, 0, first_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None),
+              (X.KeyPress, code, None), (X.KeyRelease, code, None),
+              (X.MotionNotify, 0, other_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None)]
+    for kind, detail, at in events:
+        if at is None:
+            xtest.fake_input(mv.x.display, kind, detail)
+        else:
+            xtest.fake_input(mv.x.display, kind, 0, x=int(at[0]), y=int(at[1]))
+    mv.x.display.sync()
+    in_order = lambda: (mv.caption(), mv.play_file(), mv.selected()) == (STOP, TYPEAHEAD_TONE.name, [other])
+    try:
+        mv.wait(lambda: in_order() and heard_now(stage) > tones.LOUD, "the first file to play", 5)
+    except StageError:
+        pass
+    report.expect(in_order() and heard_now(stage) > tones.LOUD,
+                  "a click, Return, a click on another file in one batch: the first plays, the other is selected",
                   f"caption {mv.caption()!r}, label {mv.play_file()!r}, selected {mv.selected()}, "
                   f"loudest at the sink {heard_now(stage):.3f}")
     if mv.caption() == STOP:

@@ -1,0 +1,125 @@
+// Input with a screen reader attached: Qt's bridge to the reader keeps each
+// key from the display until the reader's registry has answered, then posts
+// it anew. The stand-in bridge here does the same, as an application event
+// filter, and gives the keys back when the test says.
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "tests/window/dialog_fixture.h"
+
+namespace window_test {
+namespace {
+
+class KeepingBridge : public QObject {
+public:
+    KeepingBridge() { qApp->installEventFilter(this); }
+    ~KeepingBridge() override { qApp->removeEventFilter(this); }
+
+    // Posts every key kept, as the bridge does when the registry says no
+    // reader took them.
+    void GiveBack() {
+        for (auto& [target, key] : kept_) {
+            if (target != nullptr) QCoreApplication::postEvent(target, key.release());
+        }
+        kept_.clear();
+        QCoreApplication::sendPostedEvents();
+    }
+    // Forgets them, as the bridge does when a reader took them.
+    void Take() { kept_.clear(); }
+    std::size_t kept() const { return kept_.size(); }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (!event->spontaneous() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        kept_.emplace_back(target, std::make_unique<QKeyEvent>(key->type(), key->key(), key->modifiers(),
+                                                               key->nativeScanCode(), key->nativeVirtualKey(),
+                                                               key->nativeModifiers(), key->text()));
+        return true;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> kept_;
+};
+
+class InputWithAReader : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        list_ = GetDlgItem(dialog_, kList);
+        for (const char* entry : {" a.wav", " b.wav", " c.wav"}) {
+            SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+        }
+        // What the list shows selected when Enter presses the default button.
+        recorder_.on_message = [this](HWND, UINT message, WPARAM wparam, LPARAM) {
+            if (message == WM_COMMAND && LOWORD(wparam) == IDOK) {
+                selected_at_enter_.push_back(static_cast<int>(SendMessageA(list_, LB_GETCURSEL, 0, 0)));
+                return true;
+            }
+            return false;
+        };
+    }
+
+    QWindow* Window() const { return WidgetOf(dialog_)->windowHandle(); }
+    // A row's centre in the dialog window's coordinates.
+    QPoint Row(int row) const {
+        auto* view = static_cast<QAbstractItemView*>(Item(kList));
+        const QPoint in_view = view->visualRect(view->model()->index(row, 0)).center();
+        return view->viewport()->mapTo(WidgetOf(dialog_), in_view);
+    }
+    int Selected() const { return static_cast<int>(SendMessageA(list_, LB_GETCURSEL, 0, 0)); }
+
+    HWND list_ = nullptr;
+    std::vector<int> selected_at_enter_;
+};
+
+TEST_F(InputWithAReader, AClickReadAfterAKeyTheReaderKeepsComesAfterTheKey) {
+    KeepingBridge bridge;
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(0));
+    ASSERT_EQ(Selected(), 0);
+    QTest::keyClick(Window(), Qt::Key_Return);
+    ASSERT_EQ(bridge.kept(), 2u) << "the stand-in bridge keeps the key's press and release";
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(2));
+    EXPECT_EQ(Selected(), 0) << "the click waits for the key read before it";
+    bridge.GiveBack();
+    EXPECT_EQ(selected_at_enter_, std::vector<int>{0}) << "Enter pressed the default button with a selected";
+    EXPECT_EQ(Selected(), 2) << "then the click selected c";
+}
+
+TEST_F(InputWithAReader, AClickBetweenTwoKeysGivenBackTogetherComesBetweenThem) {
+    KeepingBridge bridge;
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(0));
+    QTest::keyClick(Window(), Qt::Key_Return);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(1));
+    QTest::keyClick(Window(), Qt::Key_Return);
+    bridge.GiveBack();
+    EXPECT_EQ(selected_at_enter_, (std::vector<int>{0, 1}));
+}
+
+TEST_F(InputWithAReader, AClickAfterAKeyTheReaderTookStillArrives) {
+    KeepingBridge bridge;
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(0));
+    QTest::keyClick(Window(), Qt::Key_Return);
+    bridge.Take();
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(2));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Selected() == 2; }, 5000)) << "the click was dropped";
+    EXPECT_TRUE(selected_at_enter_.empty()) << "the key the reader took never reached the dialog";
+}
+
+TEST_F(InputWithAReader, WithNothingKeepingKeysNothingWaits) {
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(0));
+    QTest::keyClick(Window(), Qt::Key_Return);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(2));
+    EXPECT_EQ(selected_at_enter_, std::vector<int>{0});
+    EXPECT_EQ(Selected(), 2);
+}
+
+}  // namespace
+}  // namespace window_test

@@ -56,30 +56,18 @@ bool DialogWidget::FocusWantsCharacters() const {
 bool DialogWidget::PressMnemonic(const QString& key) {
     Registry* windows = Windows();
     Window* dialog = windows != nullptr ? windows->FindDialog(handle_) : nullptr;
-    if (dialog == nullptr) return false;
-    for (HWND handle : dialog->controls) {
-        Window* control = windows->Find(handle);
-        if (control == nullptr || control->widget == nullptr || !control->widget->isVisible() ||
-            !control->widget->isEnabled()) {
-            continue;
-        }
-        if (control->kind == Kind::Button) {
-            auto* button = static_cast<QPushButton*>(control->widget.data());
-            if (MnemonicOf(button->text()) != key) continue;
-            button->setFocus(Qt::ShortcutFocusReason);
-            // At once, as the platform's buttons do: Qt's animated click
-            // would hold the press back a tenth of a second.
-            button->click();
-            return true;
-        }
-        if (control->kind == Kind::Static && (control->style & SS_NOPREFIX) == 0) {
-            auto* label = static_cast<QLabel*>(control->widget.data());
-            if (label->buddy() == nullptr || MnemonicOf(label->text()) != key) continue;
-            label->buddy()->setFocus(Qt::ShortcutFocusReason);
-            return true;
-        }
+    Window* control = dialog != nullptr ? MnemonicControl(*dialog, key) : nullptr;
+    if (control == nullptr) return false;
+    if (control->kind == Kind::Button) {
+        auto* button = static_cast<QPushButton*>(control->widget.data());
+        button->setFocus(Qt::ShortcutFocusReason);
+        // At once, as the platform's buttons do: Qt's animated click would
+        // hold the press back a tenth of a second.
+        button->click();
+    } else {
+        static_cast<QLabel*>(control->widget.data())->buddy()->setFocus(Qt::ShortcutFocusReason);
     }
-    return false;
+    return true;
 }
 
 void DialogWidget::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -101,12 +102,13 @@ bool IsAltSpace(const QKeyEvent& key) {
     return key.key() == Qt::Key_Space && (key.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
 }
 
-// Alt, or Alt and Shift, with a letter or digit: a key that may be a
-// control's mnemonic.
-bool IsAltMnemonic(const QKeyEvent& key) {
+// Alt, or Alt and Shift, with the letter or digit of one of dialog's
+// mnemonics. Any other Alt+key is left to Qt's shortcuts, which also match
+// a caption's Latin letter from a key of another layout.
+bool IsAltMnemonic(const Window& dialog, const QKeyEvent& key) {
     const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
     if (held != Qt::AltModifier && held != (Qt::AltModifier | Qt::ShiftModifier)) return false;
-    return !MnemonicLetter(key).isEmpty();
+    return MnemonicControl(dialog, MnemonicLetter(key)) != nullptr;
 }
 
 }  // namespace
@@ -135,7 +137,7 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     Registry* windows = Windows();
     Window* dialog = windows != nullptr ? windows->FindByWidget(static_cast<QWidget*>(watched)->window()) : nullptr;
     if (dialog == nullptr || dialog->kind != Kind::Dialog) return false;
-    if (event->type() == QEvent::ShortcutOverride && IsAltMnemonic(static_cast<const QKeyEvent&>(*event))) {
+    if (event->type() == QEvent::ShortcutOverride && IsAltMnemonic(*dialog, static_cast<const QKeyEvent&>(*event))) {
         // Qt tries its shortcuts as it reads a key from the display, ahead of
         // the keys read before it that still wait their turn: Enter, Alt+L
         // typed together cleared the selection before the Enter pressed Play.
@@ -155,6 +157,16 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
         }
         // A close request left accepted would close the window all the same.
         event->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::Shortcut) {
+        // A button's Alt+letter that Qt matched (from a key of another
+        // layout) clicks it at once, as the platform's buttons do, instead
+        // of Qt's click animated over a tenth of a second.
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button == nullptr || !button->isEnabled()) return false;
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
         return true;
     }
     if (event->type() != QEvent::KeyPress) return false;

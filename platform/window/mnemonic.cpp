@@ -1,6 +1,13 @@
 #include "platform/window/mnemonic.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/window/registry.h"
+#include "platform/window/styles.h"
+#include "platform/window/system.h"
+#include "platform/window/window.h"
 
 namespace window_system {
 
@@ -26,6 +33,27 @@ QString MnemonicLetter(const QKeyEvent& key) {
     const QString text = key.text();
     if (text.size() == 1 && text[0].isLetterOrNumber()) return text.toLower();
     return {};
+}
+
+Window* MnemonicControl(const Window& dialog, const QString& letter) {
+    Registry* windows = Windows();
+    if (windows == nullptr || letter.isEmpty()) return nullptr;
+    for (HWND handle : dialog.controls) {
+        Window* control = windows->Find(handle);
+        if (control == nullptr || control->widget == nullptr || !control->widget->isVisible() ||
+            !control->widget->isEnabled()) {
+            continue;
+        }
+        if (control->kind == Kind::Button &&
+            MnemonicOf(static_cast<QPushButton*>(control->widget.data())->text()) == letter) {
+            return control;
+        }
+        if (control->kind == Kind::Static && (control->style & SS_NOPREFIX) == 0) {
+            auto* label = static_cast<QLabel*>(control->widget.data());
+            if (label->buddy() != nullptr && MnemonicOf(label->text()) == letter) return control;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace window_system

@@ -631,9 +631,13 @@ TYPEAHEAD_OTHER = waves.tone("u_659Hz_s16_44k.wav", 659.25, 0.30, 44100, 2, "s16
 
 def send_alt(mv, letter):
     """Alt and a letter, queued at the server with what was queued before it."""
+    send_alt_code(mv, mv.x.keycode(letter))
+
+
+def send_alt_code(mv, code):
     from Xlib import X
     from Xlib.ext import xtest
-    alt, code = mv.x.keycode("Alt_L"), mv.x.keycode(letter)
+    alt = mv.x.keycode("Alt_L")
     for key, down in ((alt, True), (code, True), (code, False), (alt, False)):
         xtest.fake_input(mv.x.display, X.KeyPress if down else X.KeyRelease, key)
 
@@ -774,6 +778,28 @@ def check_typeahead(stage, options, report):
         mv.key("Return")
         mv.wait(lambda: left[0] not in mv.child_window_names() or "enabled" in mv.node.states(), "a box to close", 5)
     report.expect(mv.running(), "the program still runs")
+
+    # With a Cyrillic layout in front of a Latin one, the P key gives no P,
+    # and Alt with it still presses Play(P), as Qt matches a caption's
+    # Latin letter from another layout.
+    subprocess.run(["setxkbmap", "-display", stage.display, "-layout", "ru,us"], check=True, timeout=20)
+    mv.click_entry(tone)
+    mv.wait(lambda: mv.selected() == [tone], f"{TYPEAHEAD_TONE.name} selected", 5)
+    mv.focus()
+    p_key = mv.x.keycode("p")
+    send_alt_code(mv, p_key)
+    mv.x.display.sync()
+    try:
+        mv.wait(lambda: mv.caption() == STOP, "the caption Stop(S)", 5)
+    except StageError:
+        pass
+    report.expect(mv.caption() == STOP and mv.play_file() == TYPEAHEAD_TONE.name,
+                  "Alt and the P key under a Cyrillic layout press Play(P)",
+                  f"caption {mv.caption()!r}, label {mv.play_file()!r}")
+    if mv.caption() == STOP:
+        mv.press_button(STOP)
+        mv.wait(lambda: mv.caption() == PLAY, "the caption Play(P) after the stop", 5)
+        mv.wait(lambda: heard_now(stage, 0.05) <= tones.LOUD, "the sink silent after the stop", 2)
     exit_program(stage, mv, report, stage.recorder.frames(), None)
 
 

@@ -13,7 +13,7 @@ import time
 from . import a11y, display, sound, waves
 from .procs import ProcessSet, Scoped, StageError, wait_until
 
-NEEDED = ["Xvfb", "parec", "pactl", "dbus-daemon"]
+NEEDED = ["Xvfb", "parec", "pactl", "dbus-daemon", "setxkbmap"]
 SERVER_TOOLS = {"pulseaudio": ["pulseaudio"], "pipewire": ["pipewire", "wireplumber", "pipewire-pulse"]}
 
 

@@ -69,7 +69,14 @@ void CDialog::TearDown() {
 void CDialog::EndDialog(int result) {
     result_ = result;
     ended_ = true;
-    if (m_hWnd != nullptr) EndModalLoop(m_hWnd, result);
+    if (m_hWnd == nullptr) return;
+    // The run's end hands the input back at once, as the platform's does:
+    // the owner takes it again and this window none, before the input
+    // already read after what ended the run is handled (the run's loop hands
+    // that on before it returns).
+    if (owner_ != nullptr) ::EnableWindow(owner_, TRUE);
+    ::ShowWindow(m_hWnd, SW_HIDE);
+    EndModalLoop(m_hWnd, result);
 }
 
 LRESULT CDialog::OnInitDialogMessage(WPARAM, LPARAM) { return OnInitDialog(); }

@@ -43,11 +43,26 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     // drop the keys typed for it before the box came up instead of letting
     // them reach the box.
     const BOOL was_disabled = owner_handle != nullptr ? EnableWindow(owner_handle, FALSE) : TRUE;
+    bool given_back = false;
+    // The owner takes the input back as the box closes, before the input
+    // already read after what closed it is handled (the box's loop hands
+    // that on before it returns), and takes the activation back.
+    const auto give_back = [&] {
+        if (given_back || owner_handle == nullptr || !IsWindow(owner_handle)) return;
+        given_back = true;
+        if (!was_disabled) EnableWindow(owner_handle, TRUE);
+        if (window_system::Window* still = OwningDialog(owner_handle); still != nullptr && still->enabled) {
+            still->widget->activateWindow();
+        }
+    };
     if (dialog != nullptr) {
         // A message box makes itself application modal when it is made.
         box.setWindowModality(Qt::NonModal);
         QEventLoop loop;
-        QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&box, &QDialog::finished, &loop, [&] {
+            give_back();
+            loop.quit();
+        });
         box.show();
         // It takes the keyboard as it comes up, as dialogs do: on an X
         // server with no window manager nothing would give it, and a screen
@@ -58,11 +73,6 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     }
-    if (owner_handle != nullptr && IsWindow(owner_handle)) {
-        if (!was_disabled) EnableWindow(owner_handle, TRUE);
-        if (window_system::Window* still = OwningDialog(owner_handle); still != nullptr && still->enabled) {
-            still->widget->activateWindow();
-        }
-    }
+    give_back();
     return IDOK;
 }

@@ -43,6 +43,13 @@ void DestroyControl(Window& control) {
     Discard(widget);
 }
 
+// As on the platform, the owner of an active dialog that goes, or hides,
+// takes the activation back.
+void ActivateOwner(HWND owner_handle, bool was_active) {
+    Window* owner = window_system::Windows()->FindDialog(owner_handle);
+    if (was_active && owner != nullptr && owner->widget != nullptr && owner->enabled) owner->widget->activateWindow();
+}
+
 void DestroyDialog(HWND handle) {
     window_system::Registry& windows = *window_system::Windows();
     for (HWND owned : windows.OwnedBy(handle)) DestroyWindow(owned);
@@ -52,12 +59,11 @@ void DestroyDialog(HWND handle) {
     if (dialog->modal_loop != nullptr) dialog->modal_loop->exit(-1);
     const bool was_active = dialog->widget != nullptr && dialog->widget->isActiveWindow();
     for (HWND control : dialog->controls) windows.Remove(control);
-    Window* owner = windows.FindDialog(dialog->owner);
+    const HWND owner = dialog->owner;
     QWidget* widget = dialog->widget;
     windows.Remove(handle);
     Discard(widget);
-    // As on the platform, the owner takes the activation back.
-    if (was_active && owner != nullptr && owner->widget != nullptr && owner->enabled) owner->widget->activateWindow();
+    ActivateOwner(owner, was_active);
 }
 
 }  // namespace
@@ -117,7 +123,12 @@ BOOL ShowWindow(HWND window, int show_command) {
     const BOOL was_visible = widget->isVisible() ? TRUE : FALSE;
     auto* dialog = target->kind == Kind::Dialog ? static_cast<window_system::DialogWidget*>(widget) : nullptr;
     switch (show_command) {
-    case SW_HIDE: widget->hide(); break;
+    case SW_HIDE: {
+        const bool was_active = widget->isActiveWindow();
+        widget->hide();
+        if (dialog != nullptr) ActivateOwner(target->owner, was_active);
+        break;
+    }
     case SW_SHOW:
     case SW_RESTORE:
         if (dialog != nullptr && (show_command == SW_RESTORE || widget->isMinimized())) widget->showNormal();

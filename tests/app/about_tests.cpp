@@ -2,6 +2,8 @@
 // template, modal over the main window, ended by OK, Enter, Esc or its close
 // box; and the entry's absence when its string is empty.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -103,6 +105,33 @@ TEST(AboutBox, EndsByOkEnterEscAndTheCloseBox) {
         EXPECT_EQ(AboutBox(), nullptr);
         EXPECT_FALSE(window.Ended());
     }
+}
+
+// Input read after the key that closes the box, as one batch with it: the
+// box's loop hands it on before it returns, and by then it is the main
+// window's, as on the platform. A click on ALL selects every file.
+TEST(AboutBox, InputReadAfterTheKeyThatClosesItReachesTheMainWindow) {
+    TempDir dir;
+    dir.Write("a.wav", probe::WaveBytes(0.1));
+    dir.Write("b.wav", probe::WaveBytes(0.1));
+    MainWindow window(dir.path());
+    const SeenAbout seen = RunAbout(window, IDM_ABOUT, [&](QWidget* box) {
+        QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+        QWidget* all = WidgetOf(GetDlgItem(window.hwnd(), IDC_ALL));
+        const QPoint centre = all->rect().center();
+        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QCoreApplication::postEvent(all, new QMouseEvent(type, QPointF(centre), QPointF(all->mapToGlobal(centre)),
+                                                             Qt::LeftButton, held, Qt::NoModifier));
+        }
+    });
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(AboutBox(), nullptr);
+    EXPECT_TRUE(probe::PumpUntil([&] { return window.Selected() == std::vector<int>{0, 1}; }))
+        << "the click on ALL was lost";
+    EXPECT_TRUE(IsWindowEnabled(window.hwnd()));
 }
 
 TEST(AboutBox, TheSystemsOwnBitsOfTheCommandAreIgnored) {

@@ -1,7 +1,9 @@
 // Modal runs, posted messages from other threads, and message boxes.
 #include <thread>
 
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "platform/window/message_box.h"
@@ -165,6 +167,44 @@ TEST_F(ModalTest, KeysReadForTheOwnerOfAMessageBoxReachTheBoxOnce) {
     ASSERT_EQ(RunModalLoop(dialog_), 1);
     EXPECT_EQ(counter.letters, 1);
     EXPECT_TRUE(closed_by_key);
+    EXPECT_TRUE(IsWindowEnabled(dialog_));
+}
+
+// Input read after the key that closes a box, as one batch with it: the
+// box's loop hands it on before it returns, and it is the owner's by then,
+// as on the platform. A click on the owner's button presses it.
+TEST_F(ModalTest, InputReadAfterTheKeyThatClosesABoxReachesTheOwner) {
+    bool box_closed_first = false;
+    recorder_.on_message = [&](HWND window, UINT message, WPARAM wparam, LPARAM) {
+        if (message == WM_COMMAND && LOWORD(wparam) == kSecond) box_closed_first = OpenBox() == nullptr;
+        if (message != kShowBox) return false;
+        QTimer::singleShot(0, [this] {
+            QMessageBox* box = OpenBox();
+            if (box == nullptr) return;
+            QWidget* focus = box->focusWidget() != nullptr ? box->focusWidget() : box;
+            QWidget* button = Item(kSecond);
+            const QPoint centre = button->rect().center();
+            const QPoint global = button->mapToGlobal(centre);
+            QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+            QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QCoreApplication::postEvent(button, new QMouseEvent(type, QPointF(centre), QPointF(global), Qt::LeftButton,
+                                                                    type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                     : Qt::NoButton,
+                                                                    Qt::NoModifier));
+            }
+        });
+        MessageBoxA(window, "text", "caption", MB_OK | MB_ICONEXCLAMATION);
+        return true;
+    };
+    PostMessageA(dialog_, kShowBox, 0, 0);
+    const auto give_up = GiveUpAfter(kWaitMs, [] {
+        if (QMessageBox* box = OpenBox()) box->accept();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !recorder_.Of(WM_COMMAND).empty(); }, kWaitMs))
+        << "the click on the owner's button was lost";
+    EXPECT_EQ(recorder_.Of(WM_COMMAND), (std::vector<Seen>{{WM_COMMAND, kSecond, BN_CLICKED}}));
+    EXPECT_TRUE(box_closed_first) << "the Return closed the box before the click";
     EXPECT_TRUE(IsWindowEnabled(dialog_));
 }
 

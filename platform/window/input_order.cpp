@@ -52,9 +52,11 @@ bool InputOrder::Hold(QObject* receiver, QEvent* event) {
     // on to its controls.
     if (!receiver->isWindowType()) return false;
     if (IsKey(*event) && !event->spontaneous()) {
-        // What was read before this key goes before it.
-        came_back_ = CameBack(static_cast<const QKeyEvent&>(*event));
-        if (came_back_ > 0) HandOn(came_back_ - 1, false);
+        // What was read before this key goes before it. Noted for Delivering
+        // only after that, which hands events on through the application.
+        const std::uint64_t number = CameBack(static_cast<const QKeyEvent&>(*event));
+        if (number > 0) HandOn(number - 1, false);
+        came_back_ = number;
         return false;
     }
     if (!IsMouse(*event) || !event->spontaneous()) return false;

@@ -113,6 +113,26 @@ TEST_F(InputWithAReader, AClickAfterAKeyTheReaderTookStillArrives) {
     EXPECT_TRUE(selected_at_enter_.empty()) << "the key the reader took never reached the dialog";
 }
 
+// A key the reader took (its own command key) is not waited for once the
+// next key comes back: the click between them comes before that key, the
+// click after it as soon as that key has been handled.
+TEST_F(InputWithAReader, AfterAKeyTheReaderTookTheNextKeyBackLetsTheClicksGoInOrder) {
+    {
+        KeepingBridge bridge;
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(0));
+        QTest::keyClick(Window(), Qt::Key_Insert);
+        bridge.Take();
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(1));
+        // The press alone, so that no later key brings the click after it.
+        QTest::keyPress(Window(), Qt::Key_Return);
+        QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(2));
+        bridge.GiveBack();
+        EXPECT_EQ(selected_at_enter_, std::vector<int>{1});
+        EXPECT_EQ(Selected(), 2) << "the last click waits for nothing";
+    }
+    QTest::keyRelease(Window(), Qt::Key_Return);
+}
+
 TEST_F(InputWithAReader, WithNothingKeepingKeysNothingWaits) {
     QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(0));
     QTest::keyClick(Window(), Qt::Key_Return);

@@ -39,7 +39,13 @@ done
 # Each input has a budget: the slowest lawful one (a file of 1 Hz, converted
 # until the target stops it) takes under half a second and 200 MB with the
 # sanitizers, so an input over 5 s or 512 MB (a single allocation over it
-# included) is a fault, kept in findings/ as timeout-* or oom-*.
+# included) is a fault, kept in findings/ as timeout-* or oom-*. The memory
+# AddressSanitizer holds back from reuse is kept small: at its default of
+# 256 MB a worker's resident memory reached the budget after a few thousand
+# lawful inputs (550 MB after 12,000 inputs of the corpus, against 107 MB
+# with 8 MB held back), and jobs were reported out of memory on inputs that
+# take 60 MB alone, or on none.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8:thread_local_quarantine_size_kb=64"
 exec ./wave_fuzzer -fork="$jobs" -ignore_crashes=1 -use_value_profile=1 -max_total_time="$seconds" -timeout=5 -rss_limit_mb=512 \
   -dict="$(relative "$top/tests/fuzz/wave.dict")" -artifact_prefix=findings/ \
   fuzz-corpus "${inputs[@]}"

@@ -138,12 +138,14 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     Window* dialog = windows != nullptr ? windows->FindByWidget(static_cast<QWidget*>(watched)->window()) : nullptr;
     if (dialog == nullptr || dialog->kind != Kind::Dialog) return false;
     if (event->type() == QEvent::ShortcutOverride && IsAltMnemonic(*dialog, static_cast<const QKeyEvent&>(*event))) {
-        // Qt tries its shortcuts as it reads a key from the display, ahead of
-        // the keys read before it that still wait their turn: Enter, Alt+L
-        // typed together cleared the selection before the Enter pressed Play.
-        // Taken as a key, a mnemonic comes in its turn, as on the platform
-        // (DialogWidget::keyPressEvent), and one read for a dialog that a box
-        // has disabled meanwhile is passed on to the box, as any key is.
+        // Qt tries its shortcuts as a key reaches the window, before a screen
+        // reader's bridge takes the key, and so ahead of the keys read before
+        // it that the bridge still keeps (input_order.h): with a reader
+        // attached, Enter, Alt+L typed together cleared the selection before
+        // the Enter pressed Play. Taken as a key, a mnemonic comes in its
+        // turn, as on the platform (DialogWidget::keyPressEvent), and one read
+        // for a dialog that a box has disabled meanwhile is passed on to the
+        // box, as any key is.
         event->accept();
         return true;
     }

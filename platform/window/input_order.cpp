@@ -47,7 +47,7 @@ bool InputOrder::Hold(QObject* receiver, QEvent* event) {
         key_reached_control_ = true;
         return false;
     }
-    if (handing_on_.count(event) > 0) return false;
+    if (!handing_on_.empty() && handing_on_.count(event) > 0) return false;
     // What the display or the bridge hands to a window; a window hands it
     // on to its controls.
     if (!receiver->isWindowType()) return false;

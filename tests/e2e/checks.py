@@ -642,6 +642,23 @@ def send_alt_code(mv, code):
         xtest.fake_input(mv.x.display, X.KeyPress if down else X.KeyRelease, key)
 
 
+def expect_playing_then_stop(stage, mv, report, name, selected, what):
+    """Waits for the file name to play with the entries selected, heard at
+    the sink; asserts it as what; then stops it and waits for the silence."""
+    playing = lambda: (mv.caption(), mv.play_file(), mv.selected()) == (STOP, name, selected)
+    try:
+        mv.wait(lambda: playing() and heard_now(stage) > tones.LOUD, f"{name} to play", 5)
+    except StageError:
+        pass
+    report.expect(playing() and heard_now(stage) > tones.LOUD, what,
+                  f"caption {mv.caption()!r}, label {mv.play_file()!r}, selected {mv.selected()}, "
+                  f"loudest at the sink {heard_now(stage):.3f}")
+    if mv.caption() == STOP:
+        mv.press_button(STOP)
+        mv.wait(lambda: mv.caption() == PLAY, "the caption Play(P) after the stop", 5)
+        mv.wait(lambda: heard_now(stage, 0.05) <= tones.LOUD, "the sink silent after the stop", 2)
+
+
 def check_typeahead(stage, options, report):
     """Keys typed ahead are handled in the order typed, and in order with
     the clicks among them while a screen reader is attached: Return, Alt+L
@@ -675,18 +692,9 @@ def check_typeahead(stage, options, report):
     xtest.fake_input(mv.x.display, X.KeyRelease, code)
     send_alt(mv, "l")
     mv.x.display.sync()
-    playing = lambda: (mv.caption(), mv.play_file(), mv.selected()) == (STOP, TYPEAHEAD_TONE.name, [tone])
-    try:
-        mv.wait(lambda: playing() and heard_now(stage) > tones.LOUD, "the file to play", 5)
-    except StageError:
-        pass
-    report.expect(playing() and heard_now(stage) > tones.LOUD,
-                  "Return, Alt+L in one batch: the file plays and stays selected, CLEAR refused while it plays",
-                  f"caption {mv.caption()!r}, label {mv.play_file()!r}, selected {mv.selected()}, "
-                  f"loudest at the sink {heard_now(stage):.3f}")
-    if mv.caption() == STOP:
-        mv.press_button(STOP)
-        mv.wait(lambda: mv.caption() == PLAY, "the caption Play(P) after the stop", 5)
+    expect_playing_then_stop(stage, mv, report, TYPEAHEAD_TONE.name, [tone],
+                             "Return, Alt+L in one batch: the file plays and stays selected, "
+                             "CLEAR refused while it plays")
 
     # The reader's bridge keeps each key until the reader's registry has
     # answered; a click read after the Return went ahead of it, and the
@@ -702,18 +710,9 @@ def check_typeahead(stage, options, report):
         else:
             xtest.fake_input(mv.x.display, kind, 0, x=int(at[0]), y=int(at[1]))
     mv.x.display.sync()
-    in_order = lambda: (mv.caption(), mv.play_file(), mv.selected()) == (STOP, TYPEAHEAD_TONE.name, [other])
-    try:
-        mv.wait(lambda: in_order() and heard_now(stage) > tones.LOUD, "the first file to play", 5)
-    except StageError:
-        pass
-    report.expect(in_order() and heard_now(stage) > tones.LOUD,
-                  "a click, Return, a click on another file in one batch: the first plays, the other is selected",
-                  f"caption {mv.caption()!r}, label {mv.play_file()!r}, selected {mv.selected()}, "
-                  f"loudest at the sink {heard_now(stage):.3f}")
-    if mv.caption() == STOP:
-        mv.press_button(STOP)
-        mv.wait(lambda: mv.caption() == PLAY, "the caption Play(P) after the stop", 5)
+    expect_playing_then_stop(stage, mv, report, TYPEAHEAD_TONE.name, [other],
+                             "a click, Return, a click on another file in one batch: the first plays, "
+                             "the other is selected")
     for name, keys in zip(broken, (["Return", "Return"], ["Return", "Escape"])):
         mv.click_entry(" " + name)
         mv.wait(lambda: mv.selected() == [" " + name], f"{name} selected", 5)
@@ -789,17 +788,8 @@ def check_typeahead(stage, options, report):
     p_key = mv.x.keycode("p")
     send_alt_code(mv, p_key)
     mv.x.display.sync()
-    try:
-        mv.wait(lambda: mv.caption() == STOP, "the caption Stop(S)", 5)
-    except StageError:
-        pass
-    report.expect(mv.caption() == STOP and mv.play_file() == TYPEAHEAD_TONE.name,
-                  "Alt and the P key under a Cyrillic layout press Play(P)",
-                  f"caption {mv.caption()!r}, label {mv.play_file()!r}")
-    if mv.caption() == STOP:
-        mv.press_button(STOP)
-        mv.wait(lambda: mv.caption() == PLAY, "the caption Play(P) after the stop", 5)
-        mv.wait(lambda: heard_now(stage, 0.05) <= tones.LOUD, "the sink silent after the stop", 2)
+    expect_playing_then_stop(stage, mv, report, TYPEAHEAD_TONE.name, [tone],
+                             "Alt and the P key under a Cyrillic layout press Play(P)")
     exit_program(stage, mv, report, stage.recorder.frames(), None)
 
 

@@ -81,6 +81,10 @@ def main():
                 path = os.path.join(options.pictures, f"{options.check}-{options.server}-recording.wav")
                 stage.recorder.save(path)
                 print(f"  the sink's output is kept in {path} (frame 0 is the recorder's first)")
+                for sink, recorder in stage.sink_recorders.items():
+                    path = os.path.join(options.pictures, f"{options.check}-{options.server}-{sink}-recording.wav")
+                    recorder.save(path)
+                    print(f"  the output of the sink {sink} is kept in {path} (frame 0 is its recorder's first)")
     except StageError as failure:
         report.expect(False, "the stage came up", str(failure))
     except Exception:

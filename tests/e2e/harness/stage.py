@@ -55,6 +55,8 @@ class Stage(Scoped):
         self.x = None
         self.reader = None
         self.recorder = None
+        # The recorders on other sinks, by sink, kept with the main one when a check fails.
+        self.sink_recorders = {}
 
     def start(self):
         began = time.monotonic()
@@ -103,7 +105,9 @@ class Stage(Scoped):
 
     def record(self, sink):
         """A recorder of its own on the sink's monitor, from now on."""
-        return sound.Recorder(self.procs, self.workdir, self.env, sink=sink)
+        recorder = sound.Recorder(self.procs, self.workdir, self.env, sink=sink)
+        self.sink_recorders[sink] = recorder
+        return recorder
 
     def set_default_sink(self, name):
         return sound.set_default_sink(self.env, name)

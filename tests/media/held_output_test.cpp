@@ -106,17 +106,22 @@ TEST(HeldOutput, AFileTakenWholeButUnheardKeepsTheOutputBusyUntilItsNotice) {
     ASSERT_TRUE(output.AwaitHeld(kFrames));
     // A pull of nothing: a fill that finds the stream complete and empty.
     output.Pull(0);
-    struct IdleTime {
-        IdleTime() { media_testing::SetOutputIdleCloseMs(1); }
-        ~IdleTime() { media_testing::SetOutputIdleCloseMs(1500); }
-    } short_idle;
-    // The keeper, wrong, closes the output within a few of its 1 ms turns;
-    // a tenth of a second is dozens of them.
     bool closed = false;
-    for (int turn = 0; turn < 100 && !closed; ++turn) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        closed = !output.open();
+    {
+        struct IdleTime {
+            IdleTime() { media_testing::SetOutputIdleCloseMs(1); }
+            ~IdleTime() { media_testing::SetOutputIdleCloseMs(1500); }
+        } short_idle;
+        // The keeper, wrong, closes the output within a few of its 1 ms turns;
+        // a tenth of a second is dozens of them.
+        for (int turn = 0; turn < 100 && !closed; ++turn) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            closed = !output.open();
+        }
     }
+    // Its usual idle time from here on: once the notice has handed the play
+    // over, an output idle for 1 ms may close with the end it holds unheard
+    // (the test pulls the rest after the notice, on its own time).
     EXPECT_FALSE(closed) << "the output closed with the file's end unheard";
     EXPECT_TRUE(PullUntilTheNoticeIsDue(output, notices, kFrames));
     ASSERT_EQ(notices.notices().size(), 1u) << "no notice as the end came near";

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -63,7 +65,9 @@ bool InputOrder::Hold(QObject* receiver, QEvent* event) {
     if (!IsMouse(*event) || !event->spontaneous()) return false;
     GiveUp();
     if (kept_.empty()) return false;
-    held_.push_back({kept_.back().number, receiver, std::unique_ptr<QEvent>(event->clone())});
+    const auto& pointer = static_cast<const QSinglePointEvent&>(*event);
+    held_.push_back({kept_.back().number, receiver, std::unique_ptr<QEvent>(event->clone()),
+                     {pointer.position(), pointer.scenePosition(), pointer.globalPosition()}});
     if (!give_up_->isActive()) give_up_->start(kKeyGivenUpAfter);
     event->accept();
     return true;
@@ -94,6 +98,29 @@ void InputOrder::Delivered(const Delivery& delivery) {
     kept_.push_back({++keys_kept_, key.type(), key.key(), key.nativeScanCode(), Clock::now() + kKeyGivenUpAfter});
 }
 
+// Qt's pointer event shares its point with the pointing device's own record
+// of it, and the next event read from the display writes its positions into
+// that record: a copy held for later reads where the pointer went after it.
+// Two clicks held together came with the first one's release where the
+// second was made, and the second's release off its button, which then did
+// not click. The copy gets a point of its own, made from the positions read.
+// A point made with an event of the same kind as the copy, so that the copy
+// keeps all else, Qt's mark of a press that makes a double-click included.
+void InputOrder::GivePointBack(QEvent& event, const PointAsRead& point) {
+    auto& pointer = static_cast<QSinglePointEvent&>(event);
+    if (event.type() == QEvent::Wheel) {
+        const auto& wheel = static_cast<const QWheelEvent&>(event);
+        QWheelEvent made(point.position, point.global_position, wheel.pixelDelta(), wheel.angleDelta(), wheel.buttons(),
+                         wheel.modifiers(), wheel.phase(), wheel.inverted(), wheel.source(), wheel.pointingDevice());
+        pointer.point(0) = made.point(0);
+        return;
+    }
+    const auto& mouse = static_cast<const QMouseEvent&>(event);
+    QMouseEvent made(mouse.type(), point.position, point.scene_position, point.global_position, mouse.button(),
+                     mouse.buttons(), mouse.modifiers(), mouse.source(), mouse.pointingDevice());
+    pointer.point(0) = made.point(0);
+}
+
 // A key the bridge posts anew, by its number; 0 for one not kept. The keys
 // kept before it that have not come back were taken by a reader.
 std::uint64_t InputOrder::CameBack(const QKeyEvent& key) {
@@ -116,8 +143,10 @@ void InputOrder::HandOn(std::uint64_t after_key, bool with_the_rest) {
         if (front.after_key > after_key && (waits || !with_the_rest)) break;
         const std::unique_ptr<QEvent> event = std::move(front.event);
         const QPointer<QObject> receiver = front.receiver;
+        const PointAsRead point = front.point;
         held_.pop_front();
         if (receiver == nullptr) continue;
+        GivePointBack(*event, point);
         handing_on_.insert(event.get());
         QCoreApplication::sendEvent(receiver, event.get());
         handing_on_.erase(event.get());

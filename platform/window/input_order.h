@@ -22,6 +22,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 #include <chrono>
@@ -65,12 +66,20 @@ private:
         quint32 scan_code;
         Clock::time_point given_up_at;
     };
+    // Where the pointer was, as read.
+    struct PointAsRead {
+        QPointF position;
+        QPointF scene_position;
+        QPointF global_position;
+    };
     struct HeldInput {
         std::uint64_t after_key;  // the number of the last key kept before it was read
         QPointer<QObject> receiver;
         std::unique_ptr<QEvent> event;
+        PointAsRead point;
     };
 
+    static void GivePointBack(QEvent& event, const PointAsRead& point);
     std::uint64_t CameBack(const QKeyEvent& key);
     void HandOn(std::uint64_t after_key, bool with_the_rest);
     void GiveUp();

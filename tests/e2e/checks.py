@@ -663,7 +663,8 @@ def check_typeahead(stage, options, report):
     """Keys typed ahead are handled in the order typed, and in order with
     the clicks among them while a screen reader is attached: Return, Alt+L
     plays the selected file and then finds CLEAR refused while it plays; a
-    click, Return, a click on another file plays the first; Return,
+    click, Return, a click on another file plays the first; a Ctrl+click on
+    a file and a click on Play(P) play it; Return,
     Return on a file that is no wave file opens the open error box and closes
     it again; with Return, Esc the Esc closes the box, not the program;
     Alt+Space, Up, Return, Return opens the About box from the system menu
@@ -713,6 +714,24 @@ def check_typeahead(stage, options, report):
     expect_playing_then_stop(stage, mv, report, TYPEAHEAD_TONE.name, [other],
                              "a click, Return, a click on another file in one batch: the first plays, "
                              "the other is selected")
+
+    # Both clicks wait for the Ctrl key read before them. Held, a click read
+    # its position from where the pointer was later: the Play(P) button's
+    # release came off the button, and nothing played.
+    ctrl = mv.x.keycode("Control_L")
+    play_at = mv.button(PLAY).centre()
+    events = [(X.MotionNotify, 0, first_at), (X.KeyPress, ctrl, None), (X.ButtonPress, 1, None),
+              (X.ButtonRelease, 1, None), (X.KeyRelease, ctrl, None),
+              (X.MotionNotify, 0, play_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None)]
+    for kind, detail, at in events:
+        if at is None:
+            xtest.fake_input(mv.x.display, kind, detail)
+        else:
+            xtest.fake_input(mv.x.display, kind, 0, x=int(at[0]), y=int(at[1]))
+    mv.x.display.sync()
+    expect_playing_then_stop(stage, mv, report, TYPEAHEAD_TONE.name, [tone, other],
+                             "a Ctrl+click on a file and a click on Play(P) in one batch: both are selected "
+                             "and the first plays")
     for name, keys in zip(broken, (["Return", "Return"], ["Return", "Escape"])):
         mv.click_entry(" " + name)
         mv.wait(lambda: mv.selected() == [" " + name], f"{name} selected", 5)

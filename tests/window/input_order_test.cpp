@@ -133,6 +133,32 @@ TEST_F(InputWithAReader, AfterAKeyTheReaderTookTheNextKeyBackLetsTheClicksGoInOr
     QTest::keyRelease(Window(), Qt::Key_Return);
 }
 
+// Qt's mouse events share their point with the pointer's own record of it,
+// which each event read later overwrites: input held behind a key must still
+// land where it was read. Held together, a double-click on an entry and a
+// click on a button: the button's release came off the button, and it did
+// not click.
+TEST_F(InputWithAReader, ClicksHeldTogetherLandWhereTheyWereMade) {
+    std::vector<int> double_clicked;
+    int second_clicked = 0;
+    recorder_.on_message = [&](HWND, UINT message, WPARAM wparam, LPARAM) {
+        if (message != WM_COMMAND) return false;
+        if (LOWORD(wparam) == kList && HIWORD(wparam) == LBN_DBLCLK) double_clicked.push_back(Selected());
+        if (LOWORD(wparam) == kSecond && HIWORD(wparam) == BN_CLICKED) ++second_clicked;
+        return false;
+    };
+    const QPoint second = Item(kSecond)->mapTo(WidgetOf(dialog_), Item(kSecond)->rect().center());
+    KeepingBridge bridge;
+    QTest::keyClick(Window(), Qt::Key_Down);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(2));
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, Row(1));
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, second);
+    bridge.GiveBack();
+    EXPECT_EQ(double_clicked, std::vector<int>{1}) << "one double-click, on b";
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_EQ(second_clicked, 1) << "the button's click";
+}
+
 TEST_F(InputWithAReader, WithNothingKeepingKeysNothingWaits) {
     QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(0));
     QTest::keyClick(Window(), Qt::Key_Return);

@@ -404,13 +404,44 @@ def check_all_five(stage, options, report):
 
 
 def check_browse(stage, options, report):
-    """A double-click into the subdirectory lists it; a range over [..] keeps
-    only files; its float file plays; a file that is no wave file shows the
-    open error; [..] returns."""
+    """A click on [sub], then a turn of the wheel and a click on a file in the
+    time of a double-click, selects the file; a double-click into the
+    subdirectory lists it; a range over [..] keeps only files; its float file
+    plays; a file that is no wave file shows the open error; [..] returns."""
     mv = start(stage, options, report)
     top = os.path.realpath(stage.tree)
     sub = os.path.join(top, waves.SUBDIR)
     main_entries = mv.entry_texts()
+
+    # The pointer goes from [sub] to a file, the wheel turns there, the
+    # pointer reports itself where it is, and the file is clicked, all in the
+    # time of a double-click. Qt under X loses the move in that run of
+    # events and calls the click a double-click, and the list took it for
+    # one on the entry pressed first: it opened [sub].
+    from Xlib import X
+    from Xlib.ext import xtest
+    folder_at, file_at = mv.entry("[sub]").centre(), mv.entry(entry(A)).centre()
+    events = [(X.MotionNotify, 0, folder_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None),
+              (X.MotionNotify, 0, file_at), (X.ButtonPress, 5, None), (X.ButtonRelease, 5, None),
+              (X.MotionNotify, 0, file_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None)]
+    for kind, detail, at in events:
+        if at is None:
+            xtest.fake_input(mv.x.display, kind, detail)
+        else:
+            xtest.fake_input(mv.x.display, kind, 0, x=int(at[0]), y=int(at[1]))
+    mv.x.display.sync()
+    try:
+        mv.wait(lambda: mv.selected() == [entry(A)], f"{entry(A)} selected", 5)
+    except StageError:
+        pass
+    report.expect(mv.selected() == [entry(A)] and mv.directory() == top,
+                  "a click on [sub], the wheel turned over a file and a click on it, in the time of a double-click: "
+                  "the file is selected, the folder not opened",
+                  f"directory {mv.directory()!r}, selected {mv.selected()}")
+    if mv.directory() != top:
+        mv.double_click_entry("[..]")
+        mv.wait(lambda: mv.directory() == top, "the top directory again", 5)
+
     mv.double_click_entry("[sub]")
     mv.wait(lambda: mv.directory() == sub, "the Directory label to show the subdirectory", 5)
     entries = mv.entry_texts()

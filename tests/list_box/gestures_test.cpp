@@ -209,6 +209,24 @@ TEST(ListBoxGestures, ADoubleClickOnAHalfShownEntryActsOnThatEntry) {
     }
 }
 
+// Qt under X may call a press a double-click when the pointer went from the
+// first press to another entry and the wheel was turned there in quick
+// succession. Far from the first press it is a click on the entry under it:
+// it had opened the first entry, a folder the user had left.
+TEST(ListBoxGestures, ADoubleClickFarFromTheFirstPressIsAClickWhereItIs) {
+    ListFixture list;
+    list.AddAll(TenEntries());
+    list.Click(1);
+    const QPoint at = list.RowCentre(4);
+    QMouseEvent double_click(QEvent::MouseButtonDblClick, QPointF(at), list.viewport()->mapToGlobal(QPointF(at)),
+                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &double_click);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(list.Selected(), (Indices{4}));
+    EXPECT_EQ(list.Caret(), 4);
+    EXPECT_EQ(list.notices.order, (std::vector<WORD>{LBN_SELCHANGE, LBN_SELCHANGE})) << "no LBN_DBLCLK";
+}
+
 TEST(ListBoxGestures, DoubleClickOnTheEmptySpaceBelowTheEntriesSendsNothing) {
     ListFixture list(main_list_style, 200, 300);
     list.AddAll({" a", " b"});

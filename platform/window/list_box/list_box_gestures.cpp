@@ -199,17 +199,25 @@ bool ListBoxView::FlushPendingNotice() {
     return SendNotice(LBN_SELCHANGE);
 }
 
-// The entry a press is on. The first press of a double-click may scroll a
-// half-shown entry into view; the second, wherever the entry now is, is on
-// the entry the first one was on, as the double-click is.
-int ListBoxView::PressedRow(const QMouseEvent& event) {
+// The entry a press is on, and whether it is the second press of a
+// double-click. The first press of a double-click may scroll a half-shown
+// entry into view; the second, wherever the entry now is, is on the entry the
+// first one was on, as the double-click is. A second press is one near the
+// first on the screen, as the platform's double-click area has it, even when
+// the window system calls a press far from it a double-click: Qt under X
+// does when the pointer went to another entry and the wheel was turned
+// there, in quick succession, as if the pointer had not moved.
+int ListBoxView::PressedRow(const QMouseEvent& event, bool* second_press) {
     const QPoint at = event.globalPosition().toPoint();
-    const bool second = last_press_.row >= 0 && last_press_.row < static_cast<int>(entries_.settled_size()) &&
-                        (event.type() == QEvent::MouseButtonDblClick ||
-                         (event.timestamp() - last_press_.time_ms < static_cast<quint64>(QApplication::doubleClickInterval()) &&
-                          (at - last_press_.at).manhattanLength() < QApplication::startDragDistance()));
+    const bool near = (at - last_press_.at).manhattanLength() < QApplication::startDragDistance();
+    const bool in_time =
+        event.type() == QEvent::MouseButtonDblClick ||
+        event.timestamp() - last_press_.time_ms < static_cast<quint64>(QApplication::doubleClickInterval());
+    const bool second =
+        last_press_.row >= 0 && last_press_.row < static_cast<int>(entries_.settled_size()) && near && in_time;
     const int row = second ? last_press_.row : RowAt(event.position().toPoint());
     last_press_ = {second ? Selection::none : row, at, event.timestamp()};
+    if (second_press != nullptr) *second_press = second;
     return row;
 }
 
@@ -249,11 +257,13 @@ void ListBoxView::mouseReleaseEvent(QMouseEvent* event) {
 
 // Depending on the platform, the second press of a double-click arrives as a
 // press followed by the double-click, or as the double-click alone; it acts
-// on the selection once either way.
+// on the selection once either way. One alone that is no second press
+// (PressedRow) is a click.
 void ListBoxView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
-    const int row = press_since_release_ ? pressed_row_ : PressedRow(*event);
+    bool second = true;
+    const int row = press_since_release_ ? pressed_row_ : PressedRow(*event, &second);
     if (row < 0) return;
     if (!press_since_release_) {
         const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -265,7 +275,7 @@ void ListBoxView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     press_since_release_ = true;
     if (!FlushPendingNotice()) return;
-    SendNotice(LBN_DBLCLK);
+    if (second) SendNotice(LBN_DBLCLK);
 }
 
 void ListBoxView::keyPressEvent(QKeyEvent* event) {

@@ -87,7 +87,7 @@ private:
 
     // Gestures (list_box_gestures.cpp).
     int RowAt(const QPoint& position) const;
-    int PressedRow(const QMouseEvent& event);
+    int PressedRow(const QMouseEvent& event, bool* second_press = nullptr);
     int RowForDrag(const QPoint& position) const;
     int RowsPerPage() const;
     bool Click(int row, bool shift, bool ctrl);

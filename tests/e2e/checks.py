@@ -413,16 +413,17 @@ def check_browse(stage, options, report):
     sub = os.path.join(top, waves.SUBDIR)
     main_entries = mv.entry_texts()
 
-    # The pointer goes from [sub] to a file, the wheel turns there, the
-    # pointer reports itself where it is, and the file is clicked, all in the
-    # time of a double-click. Qt under X loses the move in that run of
+    # The pointer goes from [sub] to a file, the wheel turns there (up, so
+    # that the list, at its top, stays where it is), the pointer reports
+    # itself where it is, and the file is clicked, all in the time of a
+    # double-click. Qt under X loses the move in that run of
     # events and calls the click a double-click, and the list took it for
     # one on the entry pressed first: it opened [sub].
     from Xlib import X
     from Xlib.ext import xtest
     folder_at, file_at = mv.entry("[sub]").centre(), mv.entry(entry(A)).centre()
     events = [(X.MotionNotify, 0, folder_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None),
-              (X.MotionNotify, 0, file_at), (X.ButtonPress, 5, None), (X.ButtonRelease, 5, None),
+              (X.MotionNotify, 0, file_at), (X.ButtonPress, 4, None), (X.ButtonRelease, 4, None),
               (X.MotionNotify, 0, file_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None)]
     for kind, detail, at in events:
         if at is None:

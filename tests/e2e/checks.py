@@ -404,7 +404,7 @@ def check_all_five(stage, options, report):
 
 
 def check_browse(stage, options, report):
-    """A click on [sub], then a turn of the wheel and a click on a file in the
+    """A click on [..], then a turn of the wheel and a click on a file in the
     time of a double-click, selects the file; a double-click into the
     subdirectory lists it; a range over [..] keeps only files; its float file
     plays; a file that is no wave file shows the open error; [..] returns."""
@@ -413,15 +413,15 @@ def check_browse(stage, options, report):
     sub = os.path.join(top, waves.SUBDIR)
     main_entries = mv.entry_texts()
 
-    # The pointer goes from [sub] to a file, the wheel turns there (up, so
+    # The pointer goes from [..] to a file, the wheel turns there (up, so
     # that the list, at its top, stays where it is), the pointer reports
     # itself where it is, and the file is clicked, all in the time of a
-    # double-click. Qt under X loses the move in that run of
-    # events and calls the click a double-click, and the list took it for
-    # one on the entry pressed first: it opened [sub].
+    # double-click. Qt under X loses the move in that run of events and
+    # calls the click a double-click, and the list took it for one on the
+    # entry pressed first: it opened [..], the parent.
     from Xlib import X
     from Xlib.ext import xtest
-    folder_at, file_at = mv.entry("[sub]").centre(), mv.entry(entry(A)).centre()
+    folder_at, file_at = mv.entry("[..]").centre(), mv.entry(entry(A)).centre()
     events = [(X.MotionNotify, 0, folder_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None),
               (X.MotionNotify, 0, file_at), (X.ButtonPress, 4, None), (X.ButtonRelease, 4, None),
               (X.MotionNotify, 0, file_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None)]
@@ -436,12 +436,12 @@ def check_browse(stage, options, report):
     except StageError:
         pass
     report.expect(mv.selected() == [entry(A)] and mv.directory() == top,
-                  "a click on [sub], the wheel turned over a file and a click on it, in the time of a double-click: "
+                  "a click on [..], the wheel turned over a file and a click on it, in the time of a double-click: "
                   "the file is selected, the folder not opened",
                   f"directory {mv.directory()!r}, selected {mv.selected()}")
     if mv.directory() != top:
-        mv.double_click_entry("[..]")
-        mv.wait(lambda: mv.directory() == top, "the top directory again", 5)
+        mv.exit_and_wait()
+        mv = start(stage, options, report)
 
     mv.double_click_entry("[sub]")
     mv.wait(lambda: mv.directory() == sub, "the Directory label to show the subdirectory", 5)

@@ -7,8 +7,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "list_fixture.h"
@@ -212,19 +215,35 @@ TEST(ListBoxGestures, ADoubleClickOnAHalfShownEntryActsOnThatEntry) {
 // Qt under X may call a press a double-click when the pointer went from the
 // first press to another entry and the wheel was turned there in quick
 // succession. Far from the first press it is a click on the entry under it:
-// it had opened the first entry, a folder the user had left.
-TEST(ListBoxGestures, ADoubleClickFarFromTheFirstPressIsAClickWhereItIs) {
-    ListFixture list;
-    list.AddAll(TenEntries());
-    list.Click(1);
-    const QPoint at = list.RowCentre(4);
-    QMouseEvent double_click(QEvent::MouseButtonDblClick, QPointF(at), list.viewport()->mapToGlobal(QPointF(at)),
-                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list.viewport(), &double_click);
-    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(list.Selected(), (Indices{4}));
-    EXPECT_EQ(list.Caret(), 4);
-    EXPECT_EQ(list.notices.order, (std::vector<WORD>{LBN_SELCHANGE, LBN_SELCHANGE})) << "no LBN_DBLCLK";
+// it had opened the first entry, a folder the user had left. Within Qt's own
+// double-click distance of the first press it is still the double-click.
+TEST(ListBoxGestures, ADoubleClickCountsOnlyNearTheFirstPress) {
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    struct Case {
+        const char* name;
+        int row;  // where the double-click comes, after a click on row 1
+        QPoint off;
+        Indices selected;
+        std::vector<WORD> notices;
+    };
+    const Case cases[] = {
+        {"three entries further down", 4, {}, {4}, {LBN_SELCHANGE, LBN_SELCHANGE}},
+        {"moved the double-click distance both ways", 1, {distance, distance}, {1}, {LBN_SELCHANGE, LBN_DBLCLK}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFixture list;
+        list.AddAll(TenEntries());
+        list.Click(1);
+        const QPoint at = list.RowCentre(c.row) + c.off;
+        QMouseEvent double_click(QEvent::MouseButtonDblClick, QPointF(at), list.viewport()->mapToGlobal(QPointF(at)),
+                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &double_click);
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(list.Selected(), c.selected);
+        EXPECT_EQ(list.Caret(), c.selected.front());
+        EXPECT_EQ(list.notices.order, c.notices);
+    }
 }
 
 TEST(ListBoxGestures, DoubleClickOnTheEmptySpaceBelowTheEntriesSendsNothing) {

@@ -27,9 +27,14 @@
 // does not use (Enter, Esc, Tab, anything with Alt) are left to the dialog.
 // Gaining and losing the focus sends LBN_SETFOCUS and LBN_KILLFOCUS.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/window/list_box/entry_model.h"
 #include "platform/window/list_box/list_box_view.h"
@@ -202,16 +207,22 @@ bool ListBoxView::FlushPendingNotice() {
 // The entry a press is on, and whether it is the second press of a
 // double-click. The first press of a double-click may scroll a half-shown
 // entry into view; the second, wherever the entry now is, is on the entry the
-// first one was on, as the double-click is. A second press is one near the
-// first on the screen, as the platform's double-click area has it, even when
-// the window system calls a press far from it a double-click: Qt under X
-// does when the pointer went to another entry and the wheel was turned
-// there, in quick succession, as if the pointer had not moved.
+// first one was on, as the double-click is. A second press is near the first
+// on the screen, as the platform's double-click area has it, also when the
+// window system calls it a double-click: Qt under X calls a press far from
+// the first one so when the pointer went to another entry and the wheel was
+// turned there in quick succession, as if the pointer had not moved. Qt's
+// own double-click keeps within its distance of the first press either way.
 int ListBoxView::PressedRow(const QMouseEvent& event, bool* second_press) {
     const QPoint at = event.globalPosition().toPoint();
-    const bool near = (at - last_press_.at).manhattanLength() < QApplication::startDragDistance();
+    const QPoint moved = at - last_press_.at;
+    const bool double_click = event.type() == QEvent::MouseButtonDblClick;
+    const bool near =
+        double_click ? std::max(std::abs(moved.x()), std::abs(moved.y())) <=
+                           QGuiApplication::styleHints()->mouseDoubleClickDistance()
+                     : moved.manhattanLength() < QApplication::startDragDistance();
     const bool in_time =
-        event.type() == QEvent::MouseButtonDblClick ||
+        double_click ||
         event.timestamp() - last_press_.time_ms < static_cast<quint64>(QApplication::doubleClickInterval());
     const bool second =
         last_press_.row >= 0 && last_press_.row < static_cast<int>(entries_.settled_size()) && near && in_time;

@@ -1,5 +1,6 @@
 #include "platform/window/message_box.h"
 
+#include <QAbstractButton>
 #include <QEventLoop>
 #include <QMessageBox>
 
@@ -37,6 +38,11 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     box.setWindowTitle(DisplayText(caption != nullptr ? caption : "Error"));
     box.setText(DisplayText(text != nullptr ? text : ""));
     box.setStandardButtons(QMessageBox::Ok);
+    // The focus is on the button from the start, as the platform's boxes
+    // have it: keys typed ahead of the box, read before it is activated, go
+    // to the box's focus (input_filter.cpp), and Space presses the button as
+    // Return does. Qt would give the button the focus only on activation.
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setFocus(Qt::OtherFocusReason);
 
     // The owner takes no input while the box is up; its look stays. It is
     // disabled as the platform disables it, not blocked by Qt, which would

@@ -698,12 +698,13 @@ def check_typeahead(stage, options, report):
     click, Return, a click on another file plays the first; a Ctrl+click on
     a file and a click on Play(P) play it; Return,
     Return on a file that is no wave file opens the open error box and closes
-    it again; with Return, Esc the Esc closes the box, not the program;
+    it again, as Return, Space does; with Return, Esc the Esc closes the box,
+    not the program;
     Alt+Space, Up, Return, Return opens the About box from the system menu
     and closes it."""
     folder = os.path.join(stage.workdir, "typeahead")
     os.makedirs(folder)
-    broken = ["x-text.wav", "y-text.wav"]
+    broken = ["x-text.wav", "y-text.wav", "z-text.wav"]
     for name in broken:
         with open(os.path.join(folder, name), "w") as out:
             out.write("not sound\n")
@@ -764,7 +765,9 @@ def check_typeahead(stage, options, report):
     expect_playing_then_stop(stage, mv, report, TYPEAHEAD_TONE.name, [tone, other],
                              "a Ctrl+click on a file and a click on Play(P) in one batch: both are selected "
                              "and the first plays")
-    for name, keys in zip(broken, (["Return", "Return"], ["Return", "Escape"])):
+    # The box has the focus on its button from the start: a Space typed
+    # ahead of it, read before it was activated, was lost.
+    for name, keys in zip(broken, (["Return", "Return"], ["Return", "Escape"], ["Return", "space"])):
         mv.click_entry(" " + name)
         mv.wait(lambda: mv.selected() == [" " + name], f"{name} selected", 5)
         mv.focus()

@@ -170,6 +170,34 @@ TEST_F(ModalTest, KeysReadForTheOwnerOfAMessageBoxReachTheBoxOnce) {
     EXPECT_TRUE(IsWindowEnabled(dialog_));
 }
 
+// Keys typed ahead of a box and read for the owner once it is up: as on the
+// platform, the box's focus is on its button from the start, so Space
+// presses it as Return does.
+TEST_F(ModalTest, KeysTypedAheadOfAMessageBoxCloseItByItsButton) {
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Return");
+        bool given_up = false;
+        recorder_.on_message = [&](HWND window, UINT message, WPARAM, LPARAM) {
+            if (message != kShowBox) return false;
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QCoreApplication::postEvent(Item(kSecond), new QKeyEvent(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r"));
+            }
+            MessageBoxA(window, "text", "caption", MB_OK | MB_ICONEXCLAMATION);
+            EndModalLoop(window, 1);
+            return true;
+        };
+        PostMessageA(dialog_, kShowBox, 0, 0);
+        const auto give_up = GiveUpAfter(kWaitMs, [&] {
+            given_up = true;
+            if (QMessageBox* box = OpenBox()) box->accept();
+            EndModalLoop(dialog_, -2);
+        });
+        ASSERT_EQ(RunModalLoop(dialog_), 1);
+        EXPECT_FALSE(given_up) << "the key left the box open";
+        EXPECT_TRUE(IsWindowEnabled(dialog_));
+    }
+}
+
 // Input read after the key that closes a box, as one batch with it: the
 // box's loop hands it on before it returns, and it is the owner's by then,
 // as on the platform. A click on the owner's button presses it.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -145,7 +146,11 @@ void InputOrder::HandOn(std::uint64_t after_key, bool with_the_rest) {
         const QPointer<QObject> receiver = front.receiver;
         const PointAsRead point = front.point;
         held_.pop_front();
-        if (receiver == nullptr) continue;
+        // A window closed meanwhile takes no more input, as the display
+        // gives none to a window no longer shown: a click read after Esc
+        // would have pressed Play in the main window as the program ended.
+        const auto* window = qobject_cast<const QWindow*>(receiver.data());
+        if (receiver == nullptr || (window != nullptr && !window->isVisible())) continue;
         GivePointBack(*event, point);
         handing_on_.insert(event.get());
         QCoreApplication::sendEvent(receiver, event.get());

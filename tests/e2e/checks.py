@@ -701,7 +701,7 @@ def check_typeahead(stage, options, report):
     it again, as Return, Space does; with Return, Esc the Esc closes the box,
     not the program;
     Alt+Space, Up, Return, Return opens the About box from the system menu
-    and closes it."""
+    and closes it; Esc, then a click on Play(P), ends the program."""
     folder = os.path.join(stage.workdir, "typeahead")
     os.makedirs(folder)
     broken = ["x-text.wav", "y-text.wav", "z-text.wav"]
@@ -844,7 +844,27 @@ def check_typeahead(stage, options, report):
     mv.x.display.sync()
     expect_playing_then_stop(stage, mv, report, TYPEAHEAD_TONE.name, [tone],
                              "Alt and the P key under a Cyrillic layout press Play(P)")
-    exit_program(stage, mv, report, stage.recorder.frames(), None)
+
+    # Esc, then a click on Play(P), in one batch: the click waits for the
+    # Esc, which closes the window and ends the program, and then goes
+    # nowhere. It pressed Play in the closed window, and the open error box
+    # for the file kept the program running without its window.
+    mv.click_entry(" " + broken[0])
+    mv.wait(lambda: mv.selected() == [" " + broken[0]], f"{broken[0]} selected", 5)
+    mv.focus()
+    esc, play_at = mv.x.keycode("Escape"), mv.button(PLAY).centre()
+    xtest.fake_input(mv.x.display, X.KeyPress, esc)
+    xtest.fake_input(mv.x.display, X.KeyRelease, esc)
+    xtest.fake_input(mv.x.display, X.MotionNotify, 0, x=int(play_at[0]), y=int(play_at[1]))
+    xtest.fake_input(mv.x.display, X.ButtonPress, 1)
+    xtest.fake_input(mv.x.display, X.ButtonRelease, 1)
+    mv.x.display.sync()
+    try:
+        code = stage.wait_exit(mv.process, 5)
+    except StageError:
+        code = None
+    report.expect(code == 0, "Esc, then a click on Play(P), in one batch: the program ends",
+                  f"exit code {code}, windows {mv.child_window_names() if mv.running() else []}")
 
 
 def check_quit_signals(stage, options, report):

@@ -159,6 +159,25 @@ TEST_F(InputWithAReader, ClicksHeldTogetherLandWhereTheyWereMade) {
     EXPECT_EQ(second_clicked, 1) << "the button's click";
 }
 
+// A window closed by the key before the click goes nowhere, as the display
+// gives no input to a window no longer shown: Esc, then a click on Play in
+// one batch, played the file as the program ended.
+TEST_F(InputWithAReader, AClickHeldForAWindowClosedMeanwhileGoesNowhere) {
+    int second_clicked = 0;
+    recorder_.on_message = [&](HWND, UINT message, WPARAM wparam, LPARAM) {
+        if (message == WM_COMMAND && LOWORD(wparam) == kSecond && HIWORD(wparam) == BN_CLICKED) ++second_clicked;
+        return false;
+    };
+    const QPoint second = Item(kSecond)->mapTo(WidgetOf(dialog_), Item(kSecond)->rect().center());
+    KeepingBridge bridge;
+    QTest::keyClick(Window(), Qt::Key_Escape);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, second);
+    ShowWindow(dialog_, SW_HIDE);
+    bridge.GiveBack();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second_clicked, 0);
+}
+
 TEST_F(InputWithAReader, WithNothingKeepingKeysNothingWaits) {
     QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(0));
     QTest::keyClick(Window(), Qt::Key_Return);

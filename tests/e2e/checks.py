@@ -701,7 +701,8 @@ def check_typeahead(stage, options, report):
     it again, as Return, Space does; with Return, Esc the Esc closes the box,
     not the program;
     Alt+Space, Up, Return, Return opens the About box from the system menu
-    and closes it; Esc, then a click on Play(P), ends the program."""
+    and closes it; Esc, then those keys and a click on Play(P), ends the
+    program."""
     folder = os.path.join(stage.workdir, "typeahead")
     os.makedirs(folder)
     broken = ["x-text.wav", "y-text.wav", "z-text.wav"]
@@ -845,16 +846,24 @@ def check_typeahead(stage, options, report):
     expect_playing_then_stop(stage, mv, report, TYPEAHEAD_TONE.name, [tone],
                              "Alt and the P key under a Cyrillic layout press Play(P)")
 
-    # Esc, then a click on Play(P), in one batch: the click waits for the
-    # Esc, which closes the window and ends the program, and then goes
-    # nowhere. It pressed Play in the closed window, and the open error box
-    # for the file kept the program running without its window.
+    # Esc, then Alt+Space, Up, Return and a click on Play(P), in one batch:
+    # the Esc closes the window and ends the program, and what was typed
+    # after it goes nowhere. The keys, handed back late by the reader's
+    # bridge, opened the About box from the closed window's system menu, and
+    # the click pressed Play there (the open error box for the file); either
+    # kept the program running without its window.
     mv.click_entry(" " + broken[0])
     mv.wait(lambda: mv.selected() == [" " + broken[0]], f"{broken[0]} selected", 5)
     mv.focus()
     esc, play_at = mv.x.keycode("Escape"), mv.button(PLAY).centre()
     xtest.fake_input(mv.x.display, X.KeyPress, esc)
     xtest.fake_input(mv.x.display, X.KeyRelease, esc)
+    for code, down in ((mv.x.keycode("Alt_L"), True), (mv.x.keycode("space"), True), (mv.x.keycode("space"), False),
+                       (mv.x.keycode("Alt_L"), False)):
+        xtest.fake_input(mv.x.display, X.KeyPress if down else X.KeyRelease, code)
+    for name in ("Up", "Return"):
+        xtest.fake_input(mv.x.display, X.KeyPress, mv.x.keycode(name))
+        xtest.fake_input(mv.x.display, X.KeyRelease, mv.x.keycode(name))
     xtest.fake_input(mv.x.display, X.MotionNotify, 0, x=int(play_at[0]), y=int(play_at[1]))
     xtest.fake_input(mv.x.display, X.ButtonPress, 1)
     xtest.fake_input(mv.x.display, X.ButtonRelease, 1)
@@ -863,7 +872,7 @@ def check_typeahead(stage, options, report):
         code = stage.wait_exit(mv.process, 5)
     except StageError:
         code = None
-    report.expect(code == 0, "Esc, then a click on Play(P), in one batch: the program ends",
+    report.expect(code == 0, "Esc, then Alt+Space, Up, Return and a click on Play(P), in one batch: the program ends",
                   f"exit code {code}, windows {mv.child_window_names() if mv.running() else []}")
 
 

@@ -3,7 +3,9 @@
 // it anew. The stand-in bridge here does the same, as an application event
 // filter, and gives the keys back when the test says.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -176,6 +178,43 @@ TEST_F(InputWithAReader, AClickHeldForAWindowClosedMeanwhileGoesNowhere) {
     bridge.GiveBack();
     QCoreApplication::processEvents();
     EXPECT_EQ(second_clicked, 0);
+}
+
+// Keys the bridge gives back after the window they were read for has closed
+// go nowhere either: Esc, then Alt+Space, Up, Return had opened the About
+// box from the closed main window's system menu.
+TEST_F(InputWithAReader, KeysGivenBackAfterTheirWindowClosedGoNowhere) {
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {{"Alt+Space", Qt::Key_Space, Qt::AltModifier},
+                        {"F1", Qt::Key_F1, Qt::NoModifier},
+                        {"Return", Qt::Key_Return, Qt::NoModifier},
+                        {"Alt+S", Qt::Key_S, Qt::AltModifier}};
+    // A system menu opened for the closed window would wait for a choice.
+    QTimer close_menus;
+    QObject::connect(&close_menus, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    close_menus.start(100);
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.name);
+        ShowWindow(dialog_, SW_SHOW);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetOf(dialog_)));
+        recorder_.seen.clear();
+        {
+            KeepingBridge bridge;
+            QTest::keyClick(Window(), key.key, key.modifiers);
+            ShowWindow(dialog_, SW_HIDE);
+            bridge.GiveBack();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(recorder_.Of(WM_SYSCOMMAND).empty());
+        EXPECT_TRUE(recorder_.Of(WM_HELP).empty());
+        EXPECT_TRUE(recorder_.Of(WM_COMMAND).empty());
+    }
 }
 
 TEST_F(InputWithAReader, WithNothingKeepingKeysNothingWaits) {

@@ -134,18 +134,20 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    Registry* windows = Windows();
-    Window* dialog = windows != nullptr ? windows->FindByWidget(static_cast<QWidget*>(watched)->window()) : nullptr;
-    if (dialog == nullptr || dialog->kind != Kind::Dialog) return false;
-    if (IsFromTheDisplay(*event) && dialog->widget != nullptr && !dialog->widget->isVisible()) {
-        // Read for the dialog while it was shown, and handed on after it
-        // closed (a screen reader's bridge hands keys back late): a closed
-        // window takes no input, as the display gives none to a window no
-        // longer shown. Esc, then Alt+Space, Up, Return had opened the About
-        // box after the main window had closed, and kept the program running.
+    QWidget* top = static_cast<QWidget*>(watched)->window();
+    if (IsFromTheDisplay(*event) && !top->isVisible()) {
+        // Read for the window while it was shown, and handed on after it
+        // closed (a screen reader's bridge hands keys back late, and clicks
+        // wait for those keys, input_order.h): a closed window takes no
+        // input, as the display gives none to a window no longer shown. Esc,
+        // then Alt+Space, Up, Return had opened the About box after the main
+        // window had closed, and a click on Play had pressed it there.
         event->accept();
         return true;
     }
+    Registry* windows = Windows();
+    Window* dialog = windows != nullptr ? windows->FindByWidget(top) : nullptr;
+    if (dialog == nullptr || dialog->kind != Kind::Dialog) return false;
     if (event->type() == QEvent::ShortcutOverride && IsAltMnemonic(*dialog, static_cast<const QKeyEvent&>(*event))) {
         // Qt tries its shortcuts as a key reaches the window, before a screen
         // reader's bridge takes the key, and so ahead of the keys read before

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
-#include <QWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -146,11 +145,9 @@ void InputOrder::HandOn(std::uint64_t after_key, bool with_the_rest) {
         const QPointer<QObject> receiver = front.receiver;
         const PointAsRead point = front.point;
         held_.pop_front();
-        // A window closed meanwhile takes no more input, as the display
-        // gives none to a window no longer shown: a click read after Esc
-        // would have pressed Play in the main window as the program ended.
-        const auto* window = qobject_cast<const QWindow*>(receiver.data());
-        if (receiver == nullptr || (window != nullptr && !window->isVisible())) continue;
+        // One for a window closed meanwhile is dropped by the controls'
+        // input filter (input_filter.cpp).
+        if (receiver == nullptr) continue;
         GivePointBack(*event, point);
         handing_on_.insert(event.get());
         QCoreApplication::sendEvent(receiver, event.get());

@@ -420,16 +420,11 @@ def check_browse(stage, options, report):
     # calls the click a double-click, and the list took it for one on the
     # entry pressed first: it opened [..], the parent.
     from Xlib import X
-    from Xlib.ext import xtest
     folder_at, file_at = mv.entry("[..]").centre(), mv.entry(entry(A)).centre()
     events = [(X.MotionNotify, 0, folder_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None),
               (X.MotionNotify, 0, file_at), (X.ButtonPress, 4, None), (X.ButtonRelease, 4, None),
               (X.MotionNotify, 0, file_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None)]
-    for kind, detail, at in events:
-        if at is None:
-            xtest.fake_input(mv.x.display, kind, detail)
-        else:
-            xtest.fake_input(mv.x.display, kind, 0, x=int(at[0]), y=int(at[1]))
+    queue_input(mv, events)
     mv.x.display.sync()
     try:
         mv.wait(lambda: mv.selected() == [entry(A)], f"{entry(A)} selected", 5)
@@ -576,13 +571,7 @@ BURST_ROUNDS = 20
 def send_burst(mv, count):
     """count presses of Return, every press and release queued at the server
     before one flush, so that the program reads them as one batch."""
-    from Xlib import X
-    from Xlib.ext import xtest
-    code = mv.x.keycode("Return")
-    for _ in range(count):
-        xtest.fake_input(mv.x.display, X.KeyPress, code)
-        xtest.fake_input(mv.x.display, X.KeyRelease, code)
-    mv.x.display.sync()
+    send_keys(mv, ["Return"] * count)
 
 
 def heard_now(stage, window_s=0.1):
@@ -645,16 +634,33 @@ def check_bursts(stage, options, report):
     exit_program(stage, mv, report, stage.recorder.frames(), None)
 
 
-def send_keys(mv, keys):
-    """Each key pressed and released, all queued at the server before one
-    flush, so that the program reads them as one batch of input."""
+def queue_keys(mv, keys):
+    """Each key pressed and released, queued at the server with what was
+    queued before it."""
     from Xlib import X
     from Xlib.ext import xtest
     for name in keys:
         code = mv.x.keycode(name)
         xtest.fake_input(mv.x.display, X.KeyPress, code)
         xtest.fake_input(mv.x.display, X.KeyRelease, code)
+
+
+def send_keys(mv, keys):
+    """The keys queued before one flush, so that the program reads them as
+    one batch of input."""
+    queue_keys(mv, keys)
     mv.x.display.sync()
+
+
+def queue_input(mv, events):
+    """(kind, detail, position) events queued at the server: a key or button
+    event's detail is its code, a motion's position where the pointer goes."""
+    from Xlib.ext import xtest
+    for kind, detail, at in events:
+        if at is None:
+            xtest.fake_input(mv.x.display, kind, detail)
+        else:
+            xtest.fake_input(mv.x.display, kind, 0, x=int(at[0]), y=int(at[1]))
 
 
 TYPEAHEAD_TONE = waves.tone("t_587Hz_s16_44k.wav", 587.33, 0.40, 44100, 2, "s16", 4.0)
@@ -721,10 +727,8 @@ def check_typeahead(stage, options, report):
     mv.wait(lambda: mv.selected() == [tone], f"{TYPEAHEAD_TONE.name} selected", 5)
     mv.focus()
     from Xlib import X
-    from Xlib.ext import xtest
     code = mv.x.keycode("Return")
-    xtest.fake_input(mv.x.display, X.KeyPress, code)
-    xtest.fake_input(mv.x.display, X.KeyRelease, code)
+    queue_keys(mv, ["Return"])
     send_alt(mv, "l")
     mv.x.display.sync()
     expect_playing_then_stop(stage, mv, report, TYPEAHEAD_TONE.name, [tone],
@@ -739,11 +743,7 @@ def check_typeahead(stage, options, report):
     events = [(X.MotionNotify, 0, first_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None),
               (X.KeyPress, code, None), (X.KeyRelease, code, None),
               (X.MotionNotify, 0, other_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None)]
-    for kind, detail, at in events:
-        if at is None:
-            xtest.fake_input(mv.x.display, kind, detail)
-        else:
-            xtest.fake_input(mv.x.display, kind, 0, x=int(at[0]), y=int(at[1]))
+    queue_input(mv, events)
     mv.x.display.sync()
     expect_playing_then_stop(stage, mv, report, TYPEAHEAD_TONE.name, [other],
                              "a click, Return, a click on another file in one batch: the first plays, "
@@ -757,11 +757,7 @@ def check_typeahead(stage, options, report):
     events = [(X.MotionNotify, 0, first_at), (X.KeyPress, ctrl, None), (X.ButtonPress, 1, None),
               (X.ButtonRelease, 1, None), (X.KeyRelease, ctrl, None),
               (X.MotionNotify, 0, play_at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None)]
-    for kind, detail, at in events:
-        if at is None:
-            xtest.fake_input(mv.x.display, kind, detail)
-        else:
-            xtest.fake_input(mv.x.display, kind, 0, x=int(at[0]), y=int(at[1]))
+    queue_input(mv, events)
     mv.x.display.sync()
     expect_playing_then_stop(stage, mv, report, TYPEAHEAD_TONE.name, [tone, other],
                              "a Ctrl+click on a file and a click on Play(P) in one batch: both are selected "
@@ -802,10 +798,7 @@ def check_typeahead(stage, options, report):
     mv.click_entry(" " + broken[0])
     mv.wait(lambda: mv.selected() == [" " + broken[0]], f"{broken[0]} selected", 5)
     mv.focus()
-    from Xlib.ext import xtest
-    for code, down in ((mv.x.keycode("Alt_L"), True), (mv.x.keycode("space"), True), (mv.x.keycode("space"), False),
-                       (mv.x.keycode("Alt_L"), False)):
-        xtest.fake_input(mv.x.display, X.KeyPress if down else X.KeyRelease, code)
+    send_alt(mv, "space")
     send_keys(mv, ["Up", "Return", "Return"])
     closed = lambda: "enabled" in mv.node.states() and ABOUT_TITLE not in mv.child_window_names()
     try:
@@ -855,18 +848,11 @@ def check_typeahead(stage, options, report):
     mv.click_entry(" " + broken[0])
     mv.wait(lambda: mv.selected() == [" " + broken[0]], f"{broken[0]} selected", 5)
     mv.focus()
-    esc, play_at = mv.x.keycode("Escape"), mv.button(PLAY).centre()
-    xtest.fake_input(mv.x.display, X.KeyPress, esc)
-    xtest.fake_input(mv.x.display, X.KeyRelease, esc)
-    for code, down in ((mv.x.keycode("Alt_L"), True), (mv.x.keycode("space"), True), (mv.x.keycode("space"), False),
-                       (mv.x.keycode("Alt_L"), False)):
-        xtest.fake_input(mv.x.display, X.KeyPress if down else X.KeyRelease, code)
-    for name in ("Up", "Return"):
-        xtest.fake_input(mv.x.display, X.KeyPress, mv.x.keycode(name))
-        xtest.fake_input(mv.x.display, X.KeyRelease, mv.x.keycode(name))
-    xtest.fake_input(mv.x.display, X.MotionNotify, 0, x=int(play_at[0]), y=int(play_at[1]))
-    xtest.fake_input(mv.x.display, X.ButtonPress, 1)
-    xtest.fake_input(mv.x.display, X.ButtonRelease, 1)
+    queue_keys(mv, ["Escape"])
+    send_alt(mv, "space")
+    queue_keys(mv, ["Up", "Return"])
+    queue_input(mv, [(X.MotionNotify, 0, mv.button(PLAY).centre()), (X.ButtonPress, 1, None),
+                     (X.ButtonRelease, 1, None)])
     mv.x.display.sync()
     try:
         code = stage.wait_exit(mv.process, 5)

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -77,6 +78,15 @@ protected:
         return view->viewport()->mapTo(WidgetOf(dialog_), in_view);
     }
     int Selected() const { return static_cast<int>(SendMessageA(list_, LB_GETCURSEL, 0, 0)); }
+    // The Second button's centre in the dialog window's coordinates.
+    QPoint SecondButton() const {
+        QWidget* button = Item(kSecond);
+        return button->mapTo(WidgetOf(dialog_), button->rect().center());
+    }
+    long SecondClicks() const {
+        const std::vector<Seen> commands = recorder_.Of(WM_COMMAND);
+        return std::count(commands.begin(), commands.end(), Seen{WM_COMMAND, kSecond, BN_CLICKED});
+    }
 
     HWND list_ = nullptr;
     std::vector<int> selected_at_enter_;
@@ -142,42 +152,34 @@ TEST_F(InputWithAReader, AfterAKeyTheReaderTookTheNextKeyBackLetsTheClicksGoInOr
 // not click.
 TEST_F(InputWithAReader, ClicksHeldTogetherLandWhereTheyWereMade) {
     std::vector<int> double_clicked;
-    int second_clicked = 0;
     recorder_.on_message = [&](HWND, UINT message, WPARAM wparam, LPARAM) {
-        if (message != WM_COMMAND) return false;
-        if (LOWORD(wparam) == kList && HIWORD(wparam) == LBN_DBLCLK) double_clicked.push_back(Selected());
-        if (LOWORD(wparam) == kSecond && HIWORD(wparam) == BN_CLICKED) ++second_clicked;
+        if (message == WM_COMMAND && LOWORD(wparam) == kList && HIWORD(wparam) == LBN_DBLCLK) {
+            double_clicked.push_back(Selected());
+        }
         return false;
     };
-    const QPoint second = Item(kSecond)->mapTo(WidgetOf(dialog_), Item(kSecond)->rect().center());
     KeepingBridge bridge;
     QTest::keyClick(Window(), Qt::Key_Down);
     QTest::mouseClick(Window(), Qt::LeftButton, {}, Row(2));
     QTest::mouseDClick(Window(), Qt::LeftButton, {}, Row(1));
-    QTest::mouseClick(Window(), Qt::LeftButton, {}, second);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, SecondButton());
     bridge.GiveBack();
     EXPECT_EQ(double_clicked, std::vector<int>{1}) << "one double-click, on b";
     EXPECT_EQ(Selected(), 1);
-    EXPECT_EQ(second_clicked, 1) << "the button's click";
+    EXPECT_EQ(SecondClicks(), 1) << "the button's click";
 }
 
 // A window closed by the key before the click goes nowhere, as the display
 // gives no input to a window no longer shown: Esc, then a click on Play in
 // one batch, played the file as the program ended.
 TEST_F(InputWithAReader, AClickHeldForAWindowClosedMeanwhileGoesNowhere) {
-    int second_clicked = 0;
-    recorder_.on_message = [&](HWND, UINT message, WPARAM wparam, LPARAM) {
-        if (message == WM_COMMAND && LOWORD(wparam) == kSecond && HIWORD(wparam) == BN_CLICKED) ++second_clicked;
-        return false;
-    };
-    const QPoint second = Item(kSecond)->mapTo(WidgetOf(dialog_), Item(kSecond)->rect().center());
     KeepingBridge bridge;
     QTest::keyClick(Window(), Qt::Key_Escape);
-    QTest::mouseClick(Window(), Qt::LeftButton, {}, second);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, SecondButton());
     ShowWindow(dialog_, SW_HIDE);
     bridge.GiveBack();
     QCoreApplication::processEvents();
-    EXPECT_EQ(second_clicked, 0);
+    EXPECT_EQ(SecondClicks(), 0);
 }
 
 // Keys the bridge gives back after the window they were read for has closed

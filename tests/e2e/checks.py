@@ -403,11 +403,52 @@ def check_all_five(stage, options, report):
     exit_program(stage, mv, report, begin, sequence.found[-1] if sequence.found else None)
 
 
+def browse_scrolled_between_presses(stage, options, report):
+    """A click on a folder, End, and a click at the same spot, in the time of
+    a double-click: the list has scrolled in between, and the second click
+    is on the entry now under the pointer. The list took it for a
+    double-click on the folder clicked first, out of sight by then, and
+    opened it."""
+    from Xlib import X
+    folder = os.path.join(stage.workdir, "folders")
+    for n in range(24):
+        os.makedirs(os.path.join(folder, f"d{n:02d}"), exist_ok=True)
+    mv = start(stage, options, report, cwd=folder)
+    at = mv.entry("[d01]").centre()
+    end = mv.x.keycode("End")
+    since = time.monotonic()
+    queue_input(mv, [(X.MotionNotify, 0, at), (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None),
+                     (X.KeyPress, end, None), (X.KeyRelease, end, None),
+                     (X.ButtonPress, 1, None), (X.ButtonRelease, 1, None)])
+    mv.x.display.sync()
+
+    def under_pointer(text):
+        x, y, width, height = mv.entry(text).extents()
+        return x <= at[0] < x + width and y <= at[1] < y + height
+
+    # Folders are not kept selected: the entry clicked is the one that takes
+    # the focus last.
+    heard = lambda: mv.reader.focus_names(since, role="list item")
+    clicked = lambda: len(heard()) >= 3 and heard()[-1] != "[d01]" and under_pointer(heard()[-1])
+    try:
+        mv.wait(lambda: mv.directory() != os.path.realpath(folder) or clicked(), "the second click", 5)
+    except StageError:
+        pass
+    report.expect(mv.directory() == os.path.realpath(folder) and clicked(),
+                  "a click on a folder, End and a click at the same spot in the time of a double-click: "
+                  "the entry under the pointer takes the focus, the folder is not opened",
+                  f"directory {mv.directory()!r}, entries heard taking the focus {heard()}")
+    mv.exit_and_wait()
+
+
 def check_browse(stage, options, report):
-    """A click on [..], then a turn of the wheel and a click on a file in the
-    time of a double-click, selects the file; a double-click into the
-    subdirectory lists it; a range over [..] keeps only files; its float file
-    plays; a file that is no wave file shows the open error; [..] returns."""
+    """A click after End has scrolled the list away from a folder clicked
+    just before is a click on the entry under it; a click on [..], then a
+    turn of the wheel and a click on a file in the time of a double-click,
+    selects the file; a double-click into the subdirectory lists it; a range
+    over [..] keeps only files; its float file plays; a file that is no wave
+    file shows the open error; [..] returns."""
+    browse_scrolled_between_presses(stage, options, report)
     mv = start(stage, options, report)
     top = os.path.realpath(stage.tree)
     sub = os.path.join(top, waves.SUBDIR)

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,66 @@ TEST(ListBoxGestures, ADoubleClickOnAHalfShownEntryActsOnThatEntry) {
         EXPECT_EQ(caret_at_double_click, 3);
         EXPECT_EQ(list.Selected(), (Indices{3}));
         EXPECT_EQ(list.notices.order, (std::vector<WORD>{LBN_SELCHANGE, LBN_DBLCLK}));
+    }
+}
+
+// Between the two presses the list scrolls by a key or the wheel: the second
+// press is on the entry now under the pointer and is a click on it, not a
+// double-click on the entry the first press was on, which is out of sight
+// (a folder the user had scrolled away from opened, and the list jumped back
+// to it). Both ways a platform delivers the second press, in a real
+// double-click's time.
+TEST(ListBoxGestures, ASecondPressAfterTheListScrolledIsAClickOnTheEntryUnderIt) {
+    int row_height = 0;
+    int frame = 0;
+    {
+        ListFixture measure;
+        measure.AddAll(TenEntries());
+        row_height = measure.RowCentre(1).y() - measure.RowCentre(0).y();
+        frame = measure.list->height() - measure.viewport()->height();
+    }
+    struct Case {
+        const char* name;
+        std::function<void(const ListFixture&)> scroll;
+        int selchanges;  // with the click before and the one after
+    };
+    const Case cases[] = {
+        {"End", [](const ListFixture& list) { list.Key(Qt::Key_End); }, 3},
+        {"the wheel",
+         [](const ListFixture& list) {
+             const QPointF at(20, 10);
+             QWheelEvent wheel(at, list.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(list.viewport(), &wheel);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        for (const bool press_before_double_click : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (press_before_double_click ? ", press, then double-click" : ", double-click alone"));
+            ListFixture list(main_list_style, 200, frame + 3 * row_height + row_height / 2);
+            list.AddAll(TenEntries());
+            ListFixture::ProcessEvents();
+            const QPoint at = list.RowCentre(1);
+            auto send = [&](QEvent::Type type, quint64 time_ms) {
+                QMouseEvent event(type, QPointF(at), list.viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                event.setTimestamp(time_ms);
+                QApplication::sendEvent(list.viewport(), &event);
+            };
+            send(QEvent::MouseButtonPress, 1000);
+            send(QEvent::MouseButtonRelease, 1060);
+            c.scroll(list);
+            ListFixture::ProcessEvents();
+            const int under = static_cast<QAbstractItemView*>(list.list)->indexAt(at).row();
+            ASSERT_GT(under, 1) << "the list scrolled";
+            if (press_before_double_click) send(QEvent::MouseButtonPress, 1180);
+            send(QEvent::MouseButtonDblClick, 1180);
+            send(QEvent::MouseButtonRelease, 1240);
+            EXPECT_EQ(list.Selected(), (Indices{under}));
+            EXPECT_EQ(list.Caret(), under);
+            EXPECT_EQ(list.notices.order, std::vector<WORD>(c.selchanges, LBN_SELCHANGE));
+        }
     }
 }
 

@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyleHints>
 
 #include <algorithm>
@@ -207,13 +208,17 @@ bool ListBoxView::FlushPendingNotice() {
 // The entry a press is on, and whether it is the second press of a
 // double-click. The first press of a double-click may scroll a half-shown
 // entry into view; the second, wherever the entry now is, is on the entry the
-// first one was on, as the double-click is. A second press is near the first
-// on the screen, as the platform's double-click area has it, also when the
-// window system calls it a double-click: Qt under X calls a press far from
-// the first one so when the pointer went to another entry and the wheel was
-// turned there in quick succession, as if the pointer had not moved. Qt's
-// own double-click keeps within its distance of the first press either way.
-int ListBoxView::PressedRow(const QMouseEvent& event, bool* second_press) {
+// first one was on, as the double-click is. If the list has scrolled since by
+// other means (a key, the wheel), the second press is on the entry under it,
+// and a second press only if that is the first press's entry: the entry the
+// first press was on may be out of sight by then. A second press is near the
+// first on the screen, as the platform's double-click area has it, also when
+// the window system calls it a double-click: Qt under X calls a press far
+// from the first one so when the pointer went to another entry and the wheel
+// was turned there in quick succession, as if the pointer had not moved.
+// Qt's own double-click keeps within its distance of the first press either
+// way.
+int ListBoxView::PressedRow(const QMouseEvent& event, bool* second_press, bool* elsewhere) {
     const QPoint at = event.globalPosition().toPoint();
     const QPoint moved = at - last_press_.at;
     const bool double_click = event.type() == QEvent::MouseButtonDblClick;
@@ -224,11 +229,16 @@ int ListBoxView::PressedRow(const QMouseEvent& event, bool* second_press) {
     const bool in_time =
         double_click ||
         event.timestamp() - last_press_.time_ms < static_cast<quint64>(QApplication::doubleClickInterval());
-    const bool second =
+    const bool may_be_second =
         last_press_.row >= 0 && last_press_.row < static_cast<int>(entries_.settled_size()) && near && in_time;
-    const int row = second ? last_press_.row : RowAt(event.position().toPoint());
-    last_press_ = {second ? Selection::none : row, at, event.timestamp()};
+    const bool scrolled_since = verticalScrollBar()->value() != last_press_.scrolled_to;
+    const int under = RowAt(event.position().toPoint());
+    const bool moved_away = may_be_second && scrolled_since && under != last_press_.row;
+    const bool second = may_be_second && !moved_away;
+    const int row = second ? last_press_.row : under;
+    last_press_ = {second ? Selection::none : row, at, event.timestamp(), 0};
     if (second_press != nullptr) *second_press = second;
+    if (elsewhere != nullptr) *elsewhere = moved_away;
     return row;
 }
 
@@ -237,7 +247,7 @@ void ListBoxView::mousePressEvent(QMouseEvent* event) {
     if (!FlushPendingNotice()) return;
     press_since_release_ = true;
     if (event->button() != Qt::LeftButton) return;
-    const int row = PressedRow(*event);
+    const int row = PressedRow(*event, nullptr, &pressed_elsewhere_);
     pressed_row_ = row;
     if (row < 0) return;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -246,6 +256,7 @@ void ListBoxView::mousePressEvent(QMouseEvent* event) {
     MarkViewStale(changed);
     SyncView();
     ScrollToCaret();
+    last_press_.scrolled_to = verticalScrollBar()->value();
 }
 
 void ListBoxView::mouseMoveEvent(QMouseEvent* event) {
@@ -269,11 +280,12 @@ void ListBoxView::mouseReleaseEvent(QMouseEvent* event) {
 // Depending on the platform, the second press of a double-click arrives as a
 // press followed by the double-click, or as the double-click alone; it acts
 // on the selection once either way. One alone that is no second press
-// (PressedRow) is a click.
+// (PressedRow), or one after a press on another entry than the first press's,
+// is a click.
 void ListBoxView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
-    bool second = true;
+    bool second = !pressed_elsewhere_;
     const int row = press_since_release_ ? pressed_row_ : PressedRow(*event, &second);
     if (row < 0) return;
     if (!press_since_release_) {
@@ -283,6 +295,7 @@ void ListBoxView::mouseDoubleClickEvent(QMouseEvent* event) {
         MarkViewStale(true);
         SyncView();
         ScrollToCaret();
+        last_press_.scrolled_to = verticalScrollBar()->value();
     }
     press_since_release_ = true;
     if (!FlushPendingNotice()) return;

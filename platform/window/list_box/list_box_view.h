@@ -87,7 +87,7 @@ private:
 
     // Gestures (list_box_gestures.cpp).
     int RowAt(const QPoint& position) const;
-    int PressedRow(const QMouseEvent& event, bool* second_press = nullptr);
+    int PressedRow(const QMouseEvent& event, bool* second_press = nullptr, bool* elsewhere = nullptr);
     int RowForDrag(const QPoint& position) const;
     int RowsPerPage() const;
     bool Click(int row, bool shift, bool ctrl);
@@ -131,15 +131,20 @@ private:
     bool drag_state_ = true;
     bool press_since_release_ = false;
     // The first press of what may become a double-click: its entry, where on
-    // the screen and when. No entry once a second press has taken it.
+    // the screen and when, and where the list was scrolled to once the press
+    // was handled. No entry once a second press has taken it.
     struct Press {
         int row = Selection::none;
         QPoint at;
         quint64 time_ms = 0;
+        int scrolled_to = 0;
     };
     Press last_press_;
-    // The entry the latest press was on, none for the space below the entries.
+    // The entry the latest press was on, none for the space below the entries,
+    // and whether it came where a second press would, but on another entry
+    // than the first press, the list having scrolled in between.
     int pressed_row_ = Selection::none;
+    bool pressed_elsewhere_ = false;
     bool notice_pending_ = false;
     // The caret's entry was told to have the focus after the list took it.
     bool caret_heard_ = false;

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 
+#include "platform/window/accessible_button.h"
 #include "platform/window/dialog_widget.h"
 #include "platform/window/list_box/accessible_list.h"
 #include "platform/window/styles.h"
@@ -56,6 +57,7 @@ public:
 QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
     if (auto* dialog = dynamic_cast<DialogWidget*>(object)) return new AccessibleDialog(dialog);
     if (QAccessibleInterface* list = list_box::MakeAccessibleList(object)) return list;
+    if (QAccessibleInterface* button = MakeAccessibleButton(object)) return button;
     auto* label = qobject_cast<QLabel*>(object);
     Registry* windows = Windows();
     const Window* field = label != nullptr && windows != nullptr ? windows->FindByWidget(label) : nullptr;

@@ -8,6 +8,7 @@
 #include "platform/window/control_text.h"
 #include "platform/window/dialog_font.h"
 #include "platform/window/dialog_widget.h"
+#include "platform/window/input_filter.h"
 #include "platform/window/list_box/list_box.h"
 #include "platform/window/messages.h"
 #include "platform/window/paint_scope.h"
@@ -84,9 +85,12 @@ bool AddControl(Window& dialog, const ControlTemplate& control, const BaseUnits&
     case ControlClass::ListBox: {
         const HWND owner = dialog.handle;
         const WORD id = static_cast<WORD>(control.id);
-        widget = list_box::Create(dialog.widget, control.style, [owner, id, handle](WORD code) {
-            SendMessageA(owner, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(*handle));
-        });
+        widget = list_box::Create(
+            dialog.widget, control.style,
+            [owner, id, handle](WORD code) {
+                SendMessageA(owner, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(*handle));
+            },
+            &TakesUserInput);
         kind = Kind::ListBox;
         break;
     }

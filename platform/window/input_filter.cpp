@@ -113,6 +113,14 @@ bool IsAltMnemonic(const Window& dialog, const QKeyEvent& key) {
 
 }  // namespace
 
+bool TakesUserInput(const QWidget& control) {
+    const QWidget* top = control.window();
+    if (!top->isVisible()) return false;
+    Registry* windows = Windows();
+    const Window* dialog = windows != nullptr ? windows->FindByWidget(top) : nullptr;
+    return dialog == nullptr || dialog->kind != Kind::Dialog || dialog->enabled;
+}
+
 bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
     if (!IsUserInput(event->type())) return false;
     if (IsFromTheDisplay(*event)) {

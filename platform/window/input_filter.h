@@ -8,7 +8,15 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace window_system {
+
+// Whether the user's input may reach the control now: not in a window no
+// longer shown, nor in a dialog that a box it owns has disabled. The rule
+// the filter applies to the display's input, for input that comes another
+// way (an assistive tool's actions).
+bool TakesUserInput(const QWidget& control);
 
 class InputFilter : public QObject {
 public:

@@ -592,10 +592,19 @@ def check_about(stage, options, report):
     stage.recorder.wait_quiet(begin)
     samples, sequence = analyse(stage, report, begin, [A, B], "with the About box open, ")
     expect_gaps(report, sequence)
+    # A reader's press of a button is the user's input, which the main
+    # window under the box does not take: the press had closed the main
+    # window, and the program went on with the box alone.
+    exit_button = mv.node.find(role="push button", name="終了(X)")[0]
+    exit_button.do_action("Press")
+    report.expect("pressed" not in exit_button.states(),
+                  "a reader's press of Exit under the About box does not press it", f"{exit_button.states()}")
     if x_box is not None:
         mv.x.focus(x_box)
     mv.key("Return")
     mv.wait(lambda: ABOUT_TITLE not in mv.child_window_names(), "the About box to close", 5)
+    report.expect(mv.running() and "showing" in mv.node.states(),
+                  "the main window is still there once the About box has closed")
     exit_program(stage, mv, report, begin, sequence.found[-1] if sequence.found else None, button=True)
 
 

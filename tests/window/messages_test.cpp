@@ -1,9 +1,12 @@
 // Modal runs, posted messages from other threads, and message boxes.
 #include <thread>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include "platform/window/message_box.h"
@@ -131,6 +134,54 @@ TEST_F(ModalTest, AMessageBoxHasOneOkButtonAndLeavesADisabledOwnerDisabled) {
     EXPECT_EQ(MessageBoxA(dialog_, "text", "caption", MB_OK | MB_ICONEXCLAMATION), IDOK);
     EXPECT_EQ(buttons, 1);
     EXPECT_FALSE(IsWindowEnabled(dialog_));
+}
+
+// What an assistive tool does with the controls of a window is the user's
+// input, and an owner under a box takes none: a reader's press of a button
+// and its toggle of a list entry do nothing there, and once the box has gone
+// they click and select as they would have. A reader had pressed the main
+// window's Exit under the About box, and the program went on without its
+// window.
+TEST_F(ModalTest, AReadersActionsOnTheOwnerOfABoxWaitForTheBoxToGo) {
+    SendMessageA(GetDlgItem(dialog_, kList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(" entry"));
+    QApplication::processEvents();
+    auto act = [this] {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Item(kSecond));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(Item(kList));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(button->actionInterface(), nullptr);
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QAccessibleInterface* entry = list->child(0);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->actionInterface(), nullptr);
+        entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    auto selected = [this] { return SendMessageA(GetDlgItem(dialog_, kList), LB_GETSEL, 0, 0) > 0; };
+    auto clicked = [this] {
+        for (const Seen& seen : recorder_.Of(WM_COMMAND)) {
+            if (seen.id == kSecond) return true;
+        }
+        return false;
+    };
+    bool down_under_box = true;
+    QTimer::singleShot(0, [&] {
+        act();
+        down_under_box = static_cast<QPushButton*>(Item(kSecond))->isDown();
+        QApplication::processEvents();
+        if (QMessageBox* box = OpenBox()) box->accept();
+    });
+    ASSERT_EQ(MessageBoxA(dialog_, "text", "caption", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    QApplication::processEvents();
+    EXPECT_FALSE(down_under_box) << "the press began under the box";
+    EXPECT_FALSE(selected()) << "the entry was selected under the box";
+    EXPECT_EQ(recorder_.Of(WM_COMMAND), std::vector<Seen>{});
+
+    act();
+    EXPECT_TRUE(QTest::qWaitFor(clicked, kWaitMs));
+    EXPECT_TRUE(selected());
+    EXPECT_EQ(recorder_.Of(WM_COMMAND),
+              (std::vector<Seen>{{WM_COMMAND, kList, LBN_SELCHANGE}, {WM_COMMAND, kSecond, BN_CLICKED}}));
 }
 
 // Keys read for the owner after the box came up, as keys typed ahead of it

@@ -132,9 +132,9 @@ LRESULT Handle(ListBoxView& list, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-QWidget* Create(QWidget* parent, DWORD style, Notify notify) {
+QWidget* Create(QWidget* parent, DWORD style, Notify notify, InputGate takes_input) {
     try {
-        return new ListBoxView(parent, style, std::move(notify));
+        return new ListBoxView(parent, style, std::move(notify), std::move(takes_input));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

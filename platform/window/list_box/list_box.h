@@ -27,6 +27,10 @@
 //   drive of the drive table; it returns the last one's index, or LB_ERR
 //   when there is no drive. Other flags, and messages not listed in
 //   messages.h, print a line to stderr and answer LB_ERR.
+// - a change of the selection or the caret from outside the list's own
+//   gestures (an assistive tool's, through Qt's item selection) is the
+//   user's input: taken as a gesture with its notice while takes_input says
+//   yes, undone without a notice while it says no.
 // - Errors: LB_ERR for a bad index or null buffer, LB_ERRSPACE when memory
 //   runs out. Nothing throws.
 // - Styles honoured: LBS_NOTIFY, LBS_SORT, LBS_EXTENDEDSEL,
@@ -48,10 +52,12 @@ class QWidget;
 namespace list_box {
 
 using Notify = std::function<void(WORD code)>;
+// Whether the user's input may reach the control now; empty for always.
+using InputGate = std::function<bool(const QWidget& control)>;
 
 // Creates the control as a child of parent, with the template's list styles.
 // Returns null when memory runs out.
-QWidget* Create(QWidget* parent, DWORD style, Notify notify);
+QWidget* Create(QWidget* parent, DWORD style, Notify notify, InputGate takes_input = {});
 
 // Handles the LB_* messages for a control made by Create; LB_ERR for any
 // other widget.

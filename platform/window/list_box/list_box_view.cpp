@@ -31,8 +31,12 @@ std::unique_ptr<const EntryOrder> OrderFor(DWORD style) {
 
 }  // namespace
 
-ListBoxView::ListBoxView(QWidget* parent, DWORD style, Notify notify)
-    : QListView(parent), style_(style), notify_(std::move(notify)), entries_(OrderFor(style)) {
+ListBoxView::ListBoxView(QWidget* parent, DWORD style, Notify notify, InputGate takes_input)
+    : QListView(parent),
+      style_(style),
+      notify_(std::move(notify)),
+      takes_input_(std::move(takes_input)),
+      entries_(OrderFor(style)) {
     model_ = new EntryModel(entries_, this);
     setModel(model_);
     setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
@@ -276,8 +280,16 @@ void ListBoxView::currentChanged(const QModelIndex& current, const QModelIndex& 
 
 // Changes made through Qt itself, not through this class: an assistive
 // tool's select action, for one. They are the user's, so they are noticed.
+// Qt's item selection changes outside the list's own syncing only at an
+// assistive tool's asking (a reader's toggle of an entry, its table's row
+// selection): the user's input, which a dialog under a box does not take.
+// The view is then brought back to the bits.
 void ListBoxView::OnViewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     if (syncing_) return;
+    if (takes_input_ && !takes_input_(*this)) {
+        MarkViewStale(true);
+        return;
+    }
     bool changed = false;
     for (const QItemSelectionRange& range : deselected) {
         changed |= selection_.SetRange(static_cast<std::size_t>(range.top()), static_cast<std::size_t>(range.bottom()),
@@ -292,6 +304,10 @@ void ListBoxView::OnViewSelectionChanged(const QItemSelection& selected, const Q
 
 void ListBoxView::OnViewCurrentChanged(const QModelIndex& current) {
     if (syncing_) return;
+    if (takes_input_ && !takes_input_(*this)) {
+        MarkViewStale(false);
+        return;
+    }
     selection_.caret = current.isValid() ? current.row() : Selection::none;
 }
 

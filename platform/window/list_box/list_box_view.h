@@ -30,7 +30,7 @@ class ListBoxView : public QListView {
     Q_OBJECT
 
 public:
-    ListBoxView(QWidget* parent, DWORD style, Notify notify);
+    ListBoxView(QWidget* parent, DWORD style, Notify notify, InputGate takes_input = {});
     ~ListBoxView() override;
 
     bool extended_selection() const;
@@ -111,6 +111,7 @@ private:
 
     DWORD style_;
     Notify notify_;
+    InputGate takes_input_;
     EntryList entries_;
     Selection selection_;
     EntryModel* model_ = nullptr;

@@ -184,6 +184,19 @@ class Node:
     def describe(self):
         return f"{self.role()} {self.name()!r}"
 
+    def do_action(self, name):
+        """Does the object's action of this name (a button's "Press"), as a
+        reader does on the user's command; returns what the program answered."""
+        Atspi = self.reader.Atspi
+        actions = self.acc.get_action_iface()
+        count = Atspi.Action.get_n_actions(actions) if actions is not None else 0
+        for index in range(count):
+            # The action's own name, not the one translated for the user
+            # (the library marks the call deprecated, naming no other).
+            if Atspi.Action.get_action_name(actions, index) == name:
+                return Atspi.Action.do_action(actions, index)
+        raise StageError(f"{self.describe()} has no action {name!r}")
+
 
 class Reader:
     """The screen reader: focus events from the start, the tree on demand."""

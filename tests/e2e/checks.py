@@ -1416,6 +1416,19 @@ def check_reader(stage, options, report):
     mv.reader.pump()
     report.expect_equal(heard_back(), ["Directory:", " &Play.wav"],
                         "a click into the list: the reader hears the list, then the entry clicked, once")
+    # A reader asks of entries by row and column, also of rows that a new
+    # listing has taken away: such a question ended the program.
+    table = list_node.acc.get_table_iface()
+    row = mv.entry_texts().index(" &Play.wav")
+    try:
+        rows = Atspi.Table.get_n_rows(table)
+        answers = [Atspi.Table.is_selected(table, asked, 0) for asked in (row, rows, rows + 1000, -1)]
+        answers.append(Atspi.Table.get_row_extent_at(table, rows, 0))
+    except Exception as error:
+        answers = [f"no answer: {error}"]
+    report.expect(mv.running() and answers == [True, False, False, False, 0],
+                  "the reader asks whether rows are selected, the one clicked and three past the ends: "
+                  "the program answers yes, then no, and keeps running", f"answers {answers}")
 
     report.expect("enabled" in mv.node.states(), "the main window reads enabled", f"{sorted(mv.node.states())}")
     mv.click_entry(" not a wave.wav")

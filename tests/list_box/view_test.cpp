@@ -1,6 +1,8 @@
 // What the user and assistive tools see of the list: the view's selection,
 // focus rectangle, accessible items, frame and scroll bar follow the list's
 // own state.
+#include <utility>
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -137,6 +139,38 @@ TEST(ListBoxView, AccessibleItemsAreNamedByTheirTextAndCarryTheSelection) {
     }
     EXPECT_EQ(names, (std::vector<QString>{" b.wav", QString::fromUtf8(" テスト.wav"), "[..]"}));
     EXPECT_EQ(selected, (std::vector<bool>{false, true, false}));
+}
+
+// A reader asks of a cell by row and column, also of rows a new listing
+// has taken away; Qt's bridge uses the cell it gets without a check for
+// some questions (is it selected, its extents), and a missing one ended
+// the program. A cell out of range answers: not selected, at no place.
+TEST(ListBoxView, ACellAskedForOutsideTheListAnswersThatItIsNone) {
+    ListFixture list;
+    list.AddAll({" a", " b", " c"});
+    list.Send(LB_SETSEL, TRUE, 1);
+    ListFixture::ProcessEvents();
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list.list);
+    ASSERT_NE(view, nullptr);
+    QAccessibleTableInterface* table = view->tableInterface();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 3);
+    QAccessibleInterface* inside = table->cellAt(1, 0);
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(inside->tableCellInterface(), nullptr);
+    EXPECT_EQ(inside->text(QAccessible::Name), " b");
+    EXPECT_TRUE(inside->tableCellInterface()->isSelected());
+    EXPECT_EQ(inside->tableCellInterface()->rowIndex(), 1);
+    for (const auto& [row, column] : {std::pair{3, 0}, {-1, 0}, {0, 1}, {0, -1}, {1 << 30, 0}}) {
+        SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
+        QAccessibleInterface* cell = table->cellAt(row, column);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_NE(cell->tableCellInterface(), nullptr);
+        EXPECT_FALSE(cell->tableCellInterface()->isSelected());
+        EXPECT_EQ(cell->tableCellInterface()->rowIndex(), -1);
+        EXPECT_EQ(cell->tableCellInterface()->rowExtent(), 0);
+        EXPECT_EQ(view->indexOfChild(cell), -1);
+    }
 }
 
 // A list of the main window's style lets several entries be selected

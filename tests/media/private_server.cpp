@@ -66,6 +66,13 @@ PulseServer::~PulseServer() {
     waitpid(pid_, nullptr, 0);
 }
 
+void PulseServer::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 bool HavePulseServer() { return std::system("command -v pulseaudio pactl >/dev/null 2>&1") == 0; }
 
 }  // namespace media_test

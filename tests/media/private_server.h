@@ -37,6 +37,8 @@ public:
     PulseServer& operator=(const PulseServer&) = delete;
 
     bool Up() const { return up_; }
+    // Ends the server at once (SIGKILL), as a crash does.
+    void Kill();
 
 private:
     pid_t pid_ = -1;

@@ -223,5 +223,34 @@ TEST(ServerStreamHeld, PlaysOnWithoutBreaksOnceTheProgramRunsAgain) {
     EXPECT_EQ(in_second, 0u) << "the second file plays whole; breaks (at frame+length):" << breaks;
 }
 
+// The server ends (a crash, a restart of the desktop's sound) while a file
+// plays: the play still comes to its end, at the pace it would have been
+// heard, and its notice comes, so that the queue goes on; the next file's
+// open then finds no server and fails.
+TEST(ServerStreamGone, APlayWhoseServerEndsStillComesToItsEnd) {
+    if (!HavePulseServer()) GTEST_SKIP() << "no pulseaudio or pactl";
+    ServerDirectory directory;
+    unsetenv("SDL_AUDIODRIVER");
+    PulseServer server(directory, {kSink});
+    ASSERT_TRUE(server.Up()) << "the test's PulseAudio server did not come up";
+    Scratch scratch;
+    const NoiseQueue queue = WriteNoiseQueue(scratch, {88200, 44100});  // two seconds, then one
+    media_testing::NoticeRecorder notices;
+    const MCIDEVICEID device = Open(queue.files[0]);
+    ASSERT_NE(device, 0u);
+    ASSERT_EQ(SetSamples(device), 0u);
+    ASSERT_EQ(PlayNotify(device), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    server.Kill();
+    EXPECT_TRUE(notices.WaitFor(1, 10000)) << "the play never ended";
+    Stop(device);
+    Close(device);
+    MCIERROR error = 0;
+    const MCIDEVICEID next = Open(queue.files[1], &error);
+    EXPECT_EQ(next, 0u) << "opened with no server";
+    EXPECT_NE(error, 0u);
+    if (next != 0) Close(next);
+}
+
 }  // namespace
 }  // namespace media_test

@@ -139,7 +139,8 @@ TEST_F(ModalTest, AMessageBoxHasOneOkButtonAndLeavesADisabledOwnerDisabled) {
 // What an assistive tool does with the controls of a window is the user's
 // input, and an owner under a box takes none: a reader's press of a button
 // and its toggle of a list entry do nothing there, and once the box has gone
-// they click and select as they would have. A reader had pressed the main
+// they click and select as they would have; once the window has closed,
+// they do nothing again. A reader had pressed the main
 // window's Exit under the About box, and the program went on without its
 // window.
 TEST_F(ModalTest, AReadersActionsOnTheOwnerOfABoxWaitForTheBoxToGo) {
@@ -180,8 +181,16 @@ TEST_F(ModalTest, AReadersActionsOnTheOwnerOfABoxWaitForTheBoxToGo) {
     act();
     EXPECT_TRUE(QTest::qWaitFor(clicked, kWaitMs));
     EXPECT_TRUE(selected());
-    EXPECT_EQ(recorder_.Of(WM_COMMAND),
-              (std::vector<Seen>{{WM_COMMAND, kList, LBN_SELCHANGE}, {WM_COMMAND, kSecond, BN_CLICKED}}));
+    const std::vector<Seen> after_box{{WM_COMMAND, kList, LBN_SELCHANGE}, {WM_COMMAND, kSecond, BN_CLICKED}};
+    EXPECT_EQ(recorder_.Of(WM_COMMAND), after_box);
+
+    // Nor does a window no longer shown take them.
+    ShowWindow(dialog_, SW_HIDE);
+    act();
+    EXPECT_FALSE(static_cast<QPushButton*>(Item(kSecond))->isDown()) << "the press began in the closed window";
+    QApplication::processEvents();
+    EXPECT_TRUE(selected()) << "the entry was toggled in the closed window";
+    EXPECT_EQ(recorder_.Of(WM_COMMAND), after_box);
 }
 
 // Keys read for the owner after the box came up, as keys typed ahead of it

@@ -38,6 +38,24 @@ std::vector<std::string> TenEntries() {
     return texts;
 }
 
+// The height of a list whose fourth row of TenEntries shows in half.
+int ThreeAndAHalfRowsHigh() {
+    ListFixture measure;
+    measure.AddAll(TenEntries());
+    const int row_height = measure.RowCentre(1).y() - measure.RowCentre(0).y();
+    const int frame = measure.list->height() - measure.viewport()->height();
+    return frame + 3 * row_height + row_height / 2;
+}
+
+// A left-button event at `at` in the viewport, at time_ms, as a real
+// double-click's events are spaced.
+void SendAt(const ListFixture& list, QEvent::Type type, QPoint at, quint64 time_ms) {
+    QMouseEvent event(type, QPointF(at), list.viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    event.setTimestamp(time_ms);
+    QApplication::sendEvent(list.viewport(), &event);
+}
+
 void Drag(const ListFixture& list, int from, int to) {
     QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.RowCentre(from));
     QMouseEvent move(QEvent::MouseMove, QPointF(list.RowCentre(to)), list.viewport()->mapToGlobal(QPointF(list.RowCentre(to))),
@@ -177,31 +195,20 @@ TEST(ListBoxGestures, DoubleClickAfterItsOwnSecondPressActsOnce) {
 // Both ways a platform delivers the second press are tried, with the times
 // a real double-click has.
 TEST(ListBoxGestures, ADoubleClickOnAHalfShownEntryActsOnThatEntry) {
-    int row_height = 0;
-    int frame = 0;
-    {
-        ListFixture measure;
-        measure.AddAll(TenEntries());
-        row_height = measure.RowCentre(1).y() - measure.RowCentre(0).y();
-        frame = measure.list->height() - measure.viewport()->height();
-    }
+    const int height = ThreeAndAHalfRowsHigh();
     for (const bool press_before_double_click : {true, false}) {
         SCOPED_TRACE(press_before_double_click ? "press, then double-click" : "double-click alone");
-        ListFixture list(main_list_style, 200, frame + 3 * row_height + row_height / 2);
+        ListFixture list(main_list_style, 200, height);
         list.AddAll(TenEntries());
         ListFixture::ProcessEvents();
+        const int row_height = list.RowCentre(1).y() - list.RowCentre(0).y();
         const QPoint at(20, 3 * row_height + row_height / 4);
         ASSERT_EQ(static_cast<QAbstractItemView*>(list.list)->indexAt(at).row(), 3);
         int caret_at_double_click = -1;
         list.on_notice = [&](WORD code) {
             if (code == LBN_DBLCLK) caret_at_double_click = list.Caret();
         };
-        auto send = [&](QEvent::Type type, quint64 time_ms) {
-            QMouseEvent event(type, QPointF(at), list.viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            event.setTimestamp(time_ms);
-            QApplication::sendEvent(list.viewport(), &event);
-        };
+        auto send = [&](QEvent::Type type, quint64 time_ms) { SendAt(list, type, at, time_ms); };
         send(QEvent::MouseButtonPress, 1000);
         send(QEvent::MouseButtonRelease, 1060);
         if (press_before_double_click) send(QEvent::MouseButtonPress, 1180);
@@ -220,14 +227,7 @@ TEST(ListBoxGestures, ADoubleClickOnAHalfShownEntryActsOnThatEntry) {
 // to it). Both ways a platform delivers the second press, in a real
 // double-click's time.
 TEST(ListBoxGestures, ASecondPressAfterTheListScrolledIsAClickOnTheEntryUnderIt) {
-    int row_height = 0;
-    int frame = 0;
-    {
-        ListFixture measure;
-        measure.AddAll(TenEntries());
-        row_height = measure.RowCentre(1).y() - measure.RowCentre(0).y();
-        frame = measure.list->height() - measure.viewport()->height();
-    }
+    const int height = ThreeAndAHalfRowsHigh();
     struct Case {
         const char* name;
         std::function<void(const ListFixture&)> scroll;
@@ -246,17 +246,13 @@ TEST(ListBoxGestures, ASecondPressAfterTheListScrolledIsAClickOnTheEntryUnderIt)
     };
     for (const Case& c : cases) {
         for (const bool press_before_double_click : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (press_before_double_click ? ", press, then double-click" : ", double-click alone"));
-            ListFixture list(main_list_style, 200, frame + 3 * row_height + row_height / 2);
+            SCOPED_TRACE(std::string(c.name) +
+                         (press_before_double_click ? ", press, then double-click" : ", double-click alone"));
+            ListFixture list(main_list_style, 200, height);
             list.AddAll(TenEntries());
             ListFixture::ProcessEvents();
             const QPoint at = list.RowCentre(1);
-            auto send = [&](QEvent::Type type, quint64 time_ms) {
-                QMouseEvent event(type, QPointF(at), list.viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-                event.setTimestamp(time_ms);
-                QApplication::sendEvent(list.viewport(), &event);
-            };
+            auto send = [&](QEvent::Type type, quint64 time_ms) { SendAt(list, type, at, time_ms); };
             send(QEvent::MouseButtonPress, 1000);
             send(QEvent::MouseButtonRelease, 1060);
             c.scroll(list);

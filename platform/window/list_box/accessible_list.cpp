@@ -2,15 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
-#include <QPointer>
 
 #include "platform/window/list_box/list_box_view.h"
+#include "platform/window/qt_accessible.h"
 
 namespace list_box {
 namespace {
-
-// Set while Qt makes its own table for a view: the factory then stands aside.
-bool making_qt_table = false;
 
 // What the list answers for a cell it does not have (a row or column out of
 // range): not selected, at no place, of no extent. Qt's bridge reads a cell
@@ -56,53 +53,30 @@ private:
 };
 
 // Qt's table answers everything, but for a cell out of range (AbsentCell);
-// only the state gains what the selection mode allows. The table stays in
-// Qt's cache under its own id, so that the cells it made keep theirs, and
-// so does the absent cell; both go when this does.
-class AccessibleList final : public QAccessibleInterface, public QAccessibleTableInterface {
+// only the state gains what the selection mode allows. The absent cell stays
+// in Qt's cache as Qt's table does, and goes when this does.
+class AccessibleList final : public window_system::QtAccessibleWrapper, public QAccessibleTableInterface {
 public:
     AccessibleList(ListBoxView* view, QAccessibleInterface* table)
-        : view_(view),
-          table_(table),
-          table_id_(QAccessible::uniqueId(table)),
+        : QtAccessibleWrapper(view, table),
           absent_(new AbsentCell(this)),
           absent_id_(QAccessible::registerAccessibleInterface(absent_)) {}
-    ~AccessibleList() override {
-        QAccessible::deleteAccessibleInterface(absent_id_);
-        QAccessible::deleteAccessibleInterface(table_id_);
-    }
+    ~AccessibleList() override { QAccessible::deleteAccessibleInterface(absent_id_); }
 
-    bool isValid() const override { return !view_.isNull() && table_->isValid(); }
-    QObject* object() const override { return view_.data(); }
-    QWindow* window() const override { return table_->window(); }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-        QAccessible::Relation match) const override {
-        return table_->relations(match);
-    }
-    QAccessibleInterface* focusChild() const override { return table_->focusChild(); }
-    QAccessibleInterface* childAt(int x, int y) const override { return table_->childAt(x, y); }
-    QAccessibleInterface* parent() const override { return table_->parent(); }
-    QAccessibleInterface* child(int index) const override { return table_->child(index); }
-    int childCount() const override { return table_->childCount(); }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child == absent_ ? -1 : table_->indexOfChild(child);
+        return child == absent_ ? -1 : QtAccessibleWrapper::indexOfChild(child);
     }
-    QString text(QAccessible::Text kind) const override { return table_->text(kind); }
-    void setText(QAccessible::Text kind, const QString& text) override { table_->setText(kind, text); }
-    QRect rect() const override { return table_->rect(); }
-    QAccessible::Role role() const override { return table_->role(); }
-    QColor foregroundColor() const override { return table_->foregroundColor(); }
-    QColor backgroundColor() const override { return table_->backgroundColor(); }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableInterface) {
             return Table() != nullptr ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
         }
-        return table_->interface_cast(type);
+        return QtAccessibleWrapper::interface_cast(type);
     }
 
     QAccessible::State state() const override {
-        QAccessible::State state = table_->state();
-        if (!view_.isNull() && view_->extended_selection()) {
+        QAccessible::State state = QtAccessibleWrapper::state();
+        auto* view = static_cast<ListBoxView*>(widget());
+        if (view != nullptr && view->extended_selection()) {
             state.multiSelectable = true;
             state.extSelectable = true;
         }
@@ -136,11 +110,8 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent* event) override { Table()->modelChange(event); }
 
 private:
-    QAccessibleTableInterface* Table() const { return table_->tableInterface(); }
+    QAccessibleTableInterface* Table() const { return qt()->tableInterface(); }
 
-    QPointer<ListBoxView> view_;
-    QAccessibleInterface* table_;
-    QAccessible::Id table_id_;
     AbsentCell* absent_;  // Qt's cache holds it
     QAccessible::Id absent_id_;
 };
@@ -149,14 +120,10 @@ private:
 
 QAccessibleInterface* MakeAccessibleList(QObject* object) {
     auto* view = qobject_cast<ListBoxView*>(object);
-    if (view == nullptr || making_qt_table) return nullptr;
-    // Qt's table comes from Qt's own factory, reached through the query;
-    // the object returned here then takes the view's place in the cache.
-    making_qt_table = true;
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
-    making_qt_table = false;
-    if (table == nullptr) return nullptr;
-    return new AccessibleList(view, table);
+    if (view == nullptr || window_system::MakingQtAccessible()) return nullptr;
+    // The object returned here takes the view's place in Qt's cache.
+    QAccessibleInterface* table = window_system::QtAccessible(view);
+    return table != nullptr ? new AccessibleList(view, table) : nullptr;
 }
 
 }  // namespace list_box

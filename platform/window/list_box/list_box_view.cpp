@@ -279,11 +279,9 @@ void ListBoxView::currentChanged(const QModelIndex& current, const QModelIndex& 
 }
 
 // Changes made through Qt itself, not through this class: an assistive
-// tool's select action, for one. They are the user's, so they are noticed.
-// Qt's item selection changes outside the list's own syncing only at an
-// assistive tool's asking (a reader's toggle of an entry, its table's row
-// selection): the user's input, which a dialog under a box does not take.
-// The view is then brought back to the bits.
+// tool's (a reader's toggle of an entry, its table's row selection). They
+// are the user's, so they are noticed; where the user's input may not reach
+// the list (a dialog under a box), the view is brought back to the bits.
 void ListBoxView::OnViewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     if (syncing_) return;
     if (takes_input_ && !takes_input_(*this)) {
